@@ -1,0 +1,21 @@
+#pragma once
+// An enemy piece: states "nornal", "stun" and "wait"; it falls like a gem.
+
+#include "board/BoardPiece.h"
+#include "engine/base/Ref.h"
+
+class Enemy : public engine::Ref, public BoardPiece {
+public:
+    static Enemy* create() { return new Enemy(); }
+    bool init() { sprite = nullptr; return true; }
+    void reset() {}
+    void setUp() {}
+    void setFrame() { showFrameOf(getAttr<std::string>("state", "")); }
+
+    void updateParentNode(engine::Node* node, const engine::Vec2& position);
+    void updateAcceleration();
+    void update();
+
+private:
+    bool falls() const { return getAttr<bool>("transform", true); }
+};

@@ -1,0 +1,113 @@
+// The cell's per-frame tick: erase timers (a gem goes in two steps), then, with
+// nothing pending, one movement step of its objects and the glide of its sprite.
+#include "board/MTile.h"
+
+#include "board/Block.h"
+#include "board/BlockChangeColor.h"
+#include "board/Bottle.h"
+#include "board/Cage.h"
+#include "board/ChangeType.h"
+#include "board/Enemy.h"
+#include "board/Gem.h"
+#include "board/Item.h"
+#include "board/Jumper.h"
+#include "board/Slime.h"
+#include "engine/render/Sprite.h"
+#include "match/MainGame.h"
+#include "services/MConfig.h"
+
+bool MTile::s_eraseDelaysRead = false;
+float MTile::s_eraseDelay = 0;
+float MTile::s_eraseDelaySpecial = 0;
+
+void MTile::setTypeWaittingErase(const std::string& key, float delay) {
+    // A pending erase keeps its own timer; the later request is dropped.
+    waitingErase.emplace(key, delay);
+}
+
+void MTile::updateWaittingErase(float dt) {
+    for (auto& timer : waitingErase) timer.second -= dt;
+}
+
+void MTile::update(float dt) {
+    updateWaittingErase(dt);
+    eraseObjectWaitting(getObjectsEraseReady());
+    if (!waitingErase.empty()) return;
+    updateChildren();
+    transform();
+}
+
+std::vector<std::string> MTile::getObjectsEraseReady() {
+    if (!s_eraseDelaysRead) {
+        MConfig& config = *MConfig::getInstance();
+        s_eraseDelay = strTo<float>(config["timereadyereasetile"]);
+        s_eraseDelaySpecial = strTo<float>(config["timereadyereasetilespecial"]);
+        s_eraseDelaysRead = true;
+    }
+    std::vector<std::string> due;
+    for (auto& timer : waitingErase) {
+        if (timer.second > 0) continue;
+        Gem* gem = timer.first == "gem" ? getChild<Gem*>() : nullptr;
+        if (!gem || gem->getReadyRemove()) {
+            due.push_back(timer.first);
+            continue;
+        }
+        // First expiry of a gem: it disappears and waits for the second delay.
+        timer.second = gem->getEreaseBySpecialGem() ? s_eraseDelaySpecial : s_eraseDelay;
+        if (gem->sprite) gem->sprite->setVisible(false);
+        gem->setReadyRemove(true);
+    }
+    return due;
+}
+
+void MTile::eraseObjectWaitting(const std::vector<std::string>& keys) {
+    if (!keys.empty()) MainGame::_isUpdateTransform = true;
+    for (const std::string& key : keys) {
+        if (key == "gem") eraseObject<Gem*>(getChild<Gem*>());
+        else if (key == "cage") eraseObject<Cage*>(getChild<Cage*>());
+        else if (key == "slime") eraseObject<Slime*>(getChild<Slime*>());
+        else if (key == "block") eraseObject<Block*>(getChild<Block*>());
+        else if (key == "changetype") eraseObject<ChangeType*>(getChild<ChangeType*>());
+        else if (key == "bottle") eraseObject<Bottle*>(getChild<Bottle*>());
+        else if (key == "item") eraseObject<Item*>(getChild<Item*>());
+        else if (key == "blockchangecolor") eraseObject<BlockChangeColor*>(getChild<BlockChangeColor*>());
+        else if (key == "enemy") eraseObject<Enemy*>(getChild<Enemy*>());
+        else if (key == "jumper") eraseObject<Jumper*>(getChild<Jumper*>());
+        waitingErase.erase(key);
+    }
+}
+
+void MTile::updateChildren() {
+    for (const auto& child : children) {
+        const std::string& key = child.first;
+        if (key == "gem") { if (auto* o = dynamic_cast<Gem*>(child.second)) o->update(); }
+        else if (key == "cage") { if (auto* o = dynamic_cast<Cage*>(child.second)) o->update(); }
+        else if (key == "block") { if (auto* o = dynamic_cast<Block*>(child.second)) o->update(); }
+        else if (key == "changetype") { if (auto* o = dynamic_cast<ChangeType*>(child.second)) o->update(); }
+        else if (key == "item") { if (auto* o = dynamic_cast<Item*>(child.second)) o->update(); }
+        else if (key == "enemy") { if (auto* o = dynamic_cast<Enemy*>(child.second)) o->update(); }
+        else if (key == "slime") {
+            // A slime placed before the cell reached the board is attached now.
+            auto* slime = dynamic_cast<Slime*>(child.second);
+            if (slime && slime->sprite && tileSprite && tileSprite->getParent() && !slime->sprite->getParent()) {
+                slime->sprite->setPosition(tileSprite->getPosition());
+                tileSprite->getParent()->addChild(slime->sprite, 0);
+            }
+        }
+    }
+}
+
+bool MTile::childReadyUpdate() const {
+    if (!waitingErase.empty()) return false;
+    if (Block* block = getChild<Block*>()) return block->isReadyUpdateTransform();
+    if (Item* item = getChild<Item*>()) return item->isReadyUpdateTransform();
+    if (Gem* gem = getChild<Gem*>()) return gem->isReadyUpdateTransform();
+    return true;
+}
+
+bool MTile::childReadyNextTurn() const {
+    if (!waitingErase.empty()) return false;
+    if (Gem* gem = getChild<Gem*>(); gem && !gem->isReadyNextTurn()) return false;
+    if (Block* block = getChild<Block*>(); block && !block->isReadyNextTurn()) return false;
+    return true;
+}
