@@ -6,9 +6,7 @@
 // records the calls (AudioEngine::recorder()); the desktop installs an SDL_mixer one.
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
