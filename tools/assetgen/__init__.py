@@ -1,0 +1,1 @@
+"""Procedural art, sound and sheet packing for the game's Resources/ tree."""
