@@ -3,6 +3,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/services/AppDelegate.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/HostRegistry.h"
@@ -22,6 +23,7 @@ void resetServicesForTests() {
     setLogSink(nullptr);
     random::reset();
     clock::reset();
+    AppDelegate::setGLContextAttrs(GLContextAttrs());
 }
 
 } // namespace engine
