@@ -1,7 +1,7 @@
 // The Java-call layer without a JVM: lookups and calls go to the host registry; the
 // fake host sees every call.
 
-#include "FakeHost.h"
+#include "tests/support/FakeHost.h"
 
 #include "engine/services/JavaCall.h"
 #include "engine/services/ServicesReset.h"
