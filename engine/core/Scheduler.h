@@ -4,8 +4,9 @@
 // Updates run every frame in ascending priority (ties: the order they were
 // scheduled). Timers accumulate dt and fire while the accumulated time reaches the
 // interval, keeping the remainder; a first delay replaces the first interval; an
-// interval of 0 fires once per frame. Entries scheduled during a frame start counting
-// on the next frame. A paused target keeps its entries but they neither run nor
+// interval of 0 fires once per frame. Entries scheduled from inside the scheduler's
+// own callbacks start on the next frame; entries scheduled earlier in a frame (input,
+// actions) take part in that frame. A paused target keeps its entries but they neither run nor
 // accumulate time. Removing entries from inside a callback is safe.
 
 #include <cstddef>

@@ -55,6 +55,7 @@ public:
 
 private:
     void addListener(EventListener* listener);
+    void unregister(EventListener* listener);
     // Registered, enabled listeners of one type in dispatch order.
     std::vector<EventListener*> orderedListeners(EventListener::Type type) const;
     bool isActive(const EventListener* listener) const;

@@ -22,7 +22,8 @@ public:
     virtual void onKeyPressed(KeyCode keyCode);
     virtual void onKeyReleased(KeyCode keyCode);
 
-protected:
+public:
+    // Public for createAutoreleased<T>() and subclasses' two-step creation.
     Layer() = default;
 
 private:

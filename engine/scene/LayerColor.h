@@ -23,7 +23,8 @@ public:
 
     void draw(Renderer& renderer, const Transform& nodeToWorld) override;
 
-protected:
+public:
+    // Public for createAutoreleased<T>() and subclasses' two-step creation.
     LayerColor() = default;
 
 private:

@@ -31,6 +31,8 @@ class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
 
+    // Public for createAutoreleased<T>() and subclasses' two-step creation.
+    Node();
     static Node* create();
     virtual bool init();
     ~Node() override;
@@ -197,8 +199,6 @@ public:
     void walkInDrawOrder(const std::function<void(Node*)>& fn);
 
 protected:
-    Node();
-
     // Hook for subclasses that cache derived geometry.
     virtual void onTransformChanged() {}
 

@@ -11,7 +11,8 @@ public:
     static Scene* create();
     bool init() override;
 
-protected:
+public:
+    // Public for createAutoreleased<T>() and subclasses' two-step creation.
     Scene() = default;
 };
 

@@ -1,0 +1,263 @@
+#include "engine/actions/CompositeActions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+void retainAll(const std::vector<FiniteTimeAction*>& actions) {
+    for (FiniteTimeAction* a : actions) a->retain();
+}
+
+void releaseAll(std::vector<FiniteTimeAction*>& actions) {
+    for (FiniteTimeAction* a : actions) a->release();
+    actions.clear();
+}
+
+std::vector<FiniteTimeAction*> untilNull(const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<FiniteTimeAction*> list;
+    for (FiniteTimeAction* a : actions) {
+        if (!a) break;
+        list.push_back(a);
+    }
+    return list;
+}
+
+std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<FiniteTimeAction*> list;
+    for (FiniteTimeAction* a : actions) {
+        if (a) list.push_back(a);
+    }
+    return list;
+}
+
+std::vector<FiniteTimeAction*> clones(const std::vector<FiniteTimeAction*>& actions) {
+    std::vector<FiniteTimeAction*> list;
+    for (FiniteTimeAction* a : actions) list.push_back(a->clone());
+    return list;
+}
+
+} // namespace
+
+// --- Sequence ----------------------------------------------------------------------------
+
+Sequence* Sequence::createUntilNull(const std::vector<FiniteTimeAction*>& actions) {
+    return createWithVector(untilNull(actions));
+}
+
+Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+    auto* sequence = new Sequence();
+    sequence->initWithActions(withoutNulls(actions));
+    sequence->autorelease();
+    return sequence;
+}
+
+Sequence* Sequence::createWithVector(const RefVector<FiniteTimeAction>& actions) {
+    return createWithVector(actions.data());
+}
+
+bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    actions_ = actions;
+    retainAll(actions_);
+    float total = 0;
+    for (FiniteTimeAction* a : actions_) {
+        total += a->getDuration();
+        ends_.push_back(total);
+    }
+    return initWithDuration(total);
+}
+
+Sequence::~Sequence() { releaseAll(actions_); }
+
+Sequence* Sequence::clone() const { return createWithVector(clones(actions_)); }
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    current_ = 0;
+    currentStarted_ = false;
+}
+
+void Sequence::stop() {
+    if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
+    currentStarted_ = false;
+    ActionInterval::stop();
+}
+
+void Sequence::update(float t) {
+    float time = t * duration_;
+    Node* target = target_;
+    // Parts run strictly in order: every part whose end the time has reached finishes
+    // (instant ones fire), then the part holding the time gets its share.
+    while (current_ < actions_.size() && target_) {
+        FiniteTimeAction* part = actions_[current_];
+        float start = current_ == 0 ? 0.0f : ends_[current_ - 1];
+        float end = ends_[current_];
+        bool reached = t >= 1 || time >= end;
+        if (!reached && time < start) break;
+        if (!currentStarted_) {
+            part->startWithTarget(target);
+            currentStarted_ = true;
+        }
+        if (!reached) {
+            part->update(part->getDuration() > 0 ? (time - start) / part->getDuration() : 1.0f);
+            break;
+        }
+        part->update(1);
+        // The part may have stopped this sequence (by removing the node with cleanup).
+        if (!target_) break;
+        part->stop();
+        currentStarted_ = false;
+        ++current_;
+    }
+}
+
+// --- Spawn -------------------------------------------------------------------------------
+
+Spawn* Spawn::createUntilNull(const std::vector<FiniteTimeAction*>& actions) {
+    return createWithVector(untilNull(actions));
+}
+
+Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+    auto* spawn = new Spawn();
+    spawn->initWithActions(withoutNulls(actions));
+    spawn->autorelease();
+    return spawn;
+}
+
+bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    actions_ = actions;
+    retainAll(actions_);
+    float longest = 0;
+    for (FiniteTimeAction* a : actions_) longest = std::max(longest, a->getDuration());
+    return initWithDuration(longest);
+}
+
+Spawn::~Spawn() { releaseAll(actions_); }
+
+Spawn* Spawn::clone() const { return createWithVector(clones(actions_)); }
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    finished_.assign(actions_.size(), false);
+    for (FiniteTimeAction* a : actions_) a->startWithTarget(target);
+}
+
+void Spawn::stop() {
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        if (i < finished_.size() && !finished_[i]) actions_[i]->stop();
+    }
+    ActionInterval::stop();
+}
+
+void Spawn::update(float t) {
+    float time = t * duration_;
+    for (std::size_t i = 0; i < actions_.size() && target_; ++i) {
+        if (finished_[i]) continue;
+        FiniteTimeAction* part = actions_[i];
+        float d = part->getDuration();
+        float local = (d > 0 && t < 1) ? std::min(1.0f, time / d) : 1.0f;
+        part->update(local);
+        if (local >= 1 && target_) {
+            part->stop();
+            finished_[i] = true;
+        }
+    }
+}
+
+// --- Repeat ------------------------------------------------------------------------------
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    auto* repeat = new Repeat();
+    repeat->times_ = times;
+    if (action) {
+        action->retain();
+        repeat->inner_ = action;
+        repeat->initWithDuration(action->getDuration() * static_cast<float>(times));
+    } else {
+        repeat->times_ = 0;
+        repeat->initWithDuration(0);
+    }
+    repeat->autorelease();
+    return repeat;
+}
+
+Repeat::~Repeat() {
+    if (inner_) inner_->release();
+}
+
+Repeat* Repeat::clone() const { return create(inner_ ? inner_->clone() : nullptr, times_); }
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    completed_ = 0;
+    if (inner_ && times_ > 0) inner_->startWithTarget(target);
+}
+
+void Repeat::stop() {
+    if (inner_ && completed_ < times_) inner_->stop();
+    ActionInterval::stop();
+}
+
+void Repeat::update(float t) {
+    if (!inner_ || times_ == 0) return;
+    Node* target = target_;
+    float d = inner_->getDuration();
+    float time = t * duration_;
+    // Rounds handed out so far must all finish before the current one moves.
+    unsigned due = (t >= 1 || d <= 0) ? times_ : std::min(times_, static_cast<unsigned>(std::floor(time / d)));
+    while (completed_ < due && target_) {
+        inner_->update(1);
+        if (!target_) return;
+        inner_->stop();
+        ++completed_;
+        if (completed_ < times_) inner_->startWithTarget(target);
+    }
+    if (completed_ < times_ && target_ && d > 0) inner_->update((time - completed_ * d) / d);
+}
+
+// --- RepeatForever -----------------------------------------------------------------------
+
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    auto* repeat = new RepeatForever();
+    if (action) {
+        action->retain();
+        repeat->inner_ = action;
+    }
+    repeat->autorelease();
+    return repeat;
+}
+
+RepeatForever::~RepeatForever() {
+    if (inner_) inner_->release();
+}
+
+RepeatForever* RepeatForever::clone() const { return create(inner_ ? inner_->clone() : nullptr); }
+
+void RepeatForever::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (inner_) inner_->startWithTarget(target);
+}
+
+void RepeatForever::stop() {
+    if (inner_) inner_->stop();
+    ActionInterval::stop();
+}
+
+void RepeatForever::step(float dt) {
+    if (!inner_ || !target_) return;
+    Node* target = target_;
+    inner_->step(dt);
+    // A round that ends hands its overshoot to the next one. A round with no duration
+    // runs once per frame.
+    while (target_ && inner_->isDone()) {
+        float overshoot = inner_->getElapsed() - inner_->getDuration();
+        inner_->stop();
+        inner_->startWithTarget(target);
+        if (inner_->getDuration() <= 0 || overshoot <= 0) break;
+        inner_->step(overshoot);
+    }
+}
+
+} // namespace engine
