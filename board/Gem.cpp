@@ -1,7 +1,7 @@
 #include "board/Gem.h"
 
 #include "board/MTile.h"
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 #include "services/GameConstants.h"

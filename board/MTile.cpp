@@ -8,7 +8,7 @@
 #include "board/Gem.h"
 #include "board/Item.h"
 #include "board/Level.h"
-#include "engine/actions/Action.h"
+#include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 #include "services/GameConstants.h"
 

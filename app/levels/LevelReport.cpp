@@ -1,0 +1,317 @@
+#include "app/levels/LevelReport.h"
+
+#include "board/Block.h"
+#include "board/BlockChangeColor.h"
+#include "board/Bottle.h"
+#include "board/Cage.h"
+#include "board/ChangeType.h"
+#include "board/ConvertGemToBlock.h"
+#include "board/Enemy.h"
+#include "board/Gem.h"
+#include "board/Item.h"
+#include "board/Jumper.h"
+#include "board/Level.h"
+#include "board/MTile.h"
+#include "board/Slime.h"
+#include "board/Tele.h"
+#include "services/GameConstants.h"
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+// --- text grid ---
+
+char colourCode(const std::string& name) {
+    static const std::map<std::string, char> codes = {{"red", 'R'},    {"green", 'G'},  {"blue", 'B'},
+                                                      {"yellow", 'Y'}, {"purple", 'P'}, {"orange", 'O'},
+                                                      {"rainbow", 'W'}, {"multi", 'M'}};
+    auto it = codes.find(name);
+    return it == codes.end() ? '?' : it->second;
+}
+
+std::string kindCode(const std::string& state) {
+    static const std::map<std::string, std::string> codes = {
+        {"normal", ""},  {"row", "="},     {"column", "|"}, {"gun_45", "9"}, {"gun_135", "3"},
+        {"gun_225", "1"}, {"gun_315", "7"}, {"bom1", "*"},   {"bom2", "@"}};
+    auto it = codes.find(state);
+    return it == codes.end() ? "?" : it->second;
+}
+
+const std::map<std::string, char>& objectCodes() {
+    static const std::map<std::string, char> codes = {
+        {"block", 'k'}, {"blockchangecolor", 'q'}, {"bottle", 'b'}, {"cage", 'c'}, {"changetype", 'x'},
+        {"convertgemtoblock", 'v'}, {"enemy", 'e'}, {"item", 'i'}, {"jumper", 'j'}, {"null", '#'},
+        {"slime", 's'}, {"tele", 't'}};
+    return codes;
+}
+
+std::string cellCode(const MTile* cell) {
+    if (!cell) return " ";
+    std::string code;
+    if (const Gem* gem = cell->getChild<Gem*>()) code += colourCode(readAttr<std::string>(gem->attrs, "name", "")) + kindCode(gem->state);
+    for (const auto& child : cell->children) {
+        auto it = objectCodes().find(child.first);
+        if (it != objectCodes().end()) code += it->second;
+    }
+    if (cell->getAttr<bool>("NF")) code += '~';
+    if (cell->getAttr<bool>("nochild")) code += '!';
+    return code.empty() ? "." : code;
+}
+
+// --- JSON ---
+
+using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+void writeValue(Writer& w, const engine::Value& value) {
+    switch (value.getType()) {
+    case engine::Value::Type::NONE: w.Null(); break;
+    case engine::Value::Type::BOOLEAN: w.Bool(value.asBool()); break;
+    case engine::Value::Type::BYTE:
+    case engine::Value::Type::INTEGER:
+    case engine::Value::Type::UNSIGNED: w.Int(value.asInt()); break;
+    case engine::Value::Type::FLOAT:
+    case engine::Value::Type::DOUBLE: w.Double(value.asDouble()); break;
+    case engine::Value::Type::STRING: w.String(value.asString().c_str()); break;
+    case engine::Value::Type::VECTOR:
+        w.StartArray();
+        for (const auto& element : value.asValueVector()) writeValue(w, element);
+        w.EndArray();
+        break;
+    case engine::Value::Type::MAP:
+        w.StartObject();
+        for (const auto& entry : value.asValueMap()) {
+            w.Key(entry.first.c_str());
+            writeValue(w, entry.second);
+        }
+        w.EndObject();
+        break;
+    default: w.Null(); break;
+    }
+}
+
+void writeAttrs(Writer& w, const AttrMap& attrs, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        auto it = attrs.find(key);
+        if (it == attrs.end()) continue;
+        w.Key(key);
+        w.String(it->second.c_str());
+    }
+}
+
+void writeList(Writer& w, const char* key, const std::vector<std::string>& list) {
+    w.Key(key);
+    w.StartArray();
+    for (const auto& id : list) w.String(id.c_str());
+    w.EndArray();
+}
+
+void writeObject(Writer& w, const std::string& key, engine::Ref* object) {
+    w.StartObject();
+    w.Key("type");
+    w.String(key.c_str());
+    if (auto* gem = dynamic_cast<Gem*>(object)) {
+        writeAttrs(w, gem->attrs, {"name"});
+        w.Key("state");
+        w.String(gem->state.c_str());
+        writeList(w, "ids", gem->ids);
+        writeAttrs(w, gem->attrs, {"numBomb", "rainbow", "connectmultitypegem"});
+        w.Key("parts");
+        w.Int(static_cast<int>(gem->subSprites.size()));
+    } else if (auto* block = dynamic_cast<Block*>(object)) {
+        writeAttrs(w, block->attrs, {"name", "numFrame", "curentFrame", "numstate", "currentstate", "group",
+                                     "transform"});
+    } else if (auto* cage = dynamic_cast<Cage*>(object)) {
+        writeAttrs(w, cage->attrs, {"name", "runNumber", "numFrame", "curentFrame", "transform"});
+    } else if (auto* slime = dynamic_cast<Slime*>(object)) {
+        writeAttrs(w, slime->attrs, {"name", "numFrame", "curentFrame"});
+    } else if (auto* bottle = dynamic_cast<Bottle*>(object)) {
+        writeAttrs(w, bottle->attrs, {"name", "state", "numFrame", "curentFrame", "numcollect", "numexplosive"});
+    } else if (auto* colours = dynamic_cast<BlockChangeColor*>(object)) {
+        writeAttrs(w, colours->attrs, {"name"});
+        writeList(w, "ids", colours->ids);
+        w.Key("pictured");
+        w.Int(static_cast<int>(colours->childSprites.size()));
+    } else if (auto* converter = dynamic_cast<ConvertGemToBlock*>(object)) {
+        writeAttrs(w, converter->attrs, {"name", "state", "group", "index"});
+        w.Key("blockDefinitions");
+        w.StartArray();
+        for (const AttrMap& definition : converter->blockDefinitions)
+            w.String(readAttr<std::string>(definition, "name", "").c_str());
+        w.EndArray();
+    } else if (auto* changer = dynamic_cast<ChangeType*>(object)) {
+        writeAttrs(w, changer->attrs, {"name", "gemname", "transform"});
+    } else if (auto* item = dynamic_cast<Item*>(object)) {
+        writeAttrs(w, item->attrs, {"name", "transform"});
+    } else if (auto* enemy = dynamic_cast<Enemy*>(object)) {
+        writeAttrs(w, enemy->attrs, {"name", "state", "group"});
+    } else if (auto* jumper = dynamic_cast<Jumper*>(object)) {
+        writeAttrs(w, jumper->attrs, {"name", "state"});
+    } else if (auto* tele = dynamic_cast<Tele*>(object)) {
+        writeAttrs(w, tele->attrs, {"name", "state", "group"});
+    }
+    w.EndObject();
+}
+
+} // namespace
+
+std::string levelTextReport(const Level& level) {
+    const int width = level.getAttr<int>(LEVEL_NUMBER_COLUMN);
+    const int height = level.getAttr<int>(LEVEL_NUMBER_ROW);
+    std::size_t cellWidth = 1;
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) cellWidth = std::max(cellWidth, cellCode(level.tileAt(c, r)).size());
+
+    std::string out;
+    char line[256];
+    std::snprintf(line, sizeof line, "level %d: %d x %d, %s %d, window rows %d-%d\n", level.getAttr<int>(LEVEL_MAP),
+                  width, height, level.typeMap.first.empty() ? "no limit" : level.typeMap.first.c_str(),
+                  level.typeMap.second, level.getAttr<int>(LEVEL_START_ROW), level.getAttr<int>(LEVEL_END_ROW) - 1);
+    out += line;
+    for (int r = height - 1; r >= 0; --r) {
+        std::snprintf(line, sizeof line, "%3d%c", r,
+                      r >= level.getAttr<int>(LEVEL_START_ROW) && r < level.getAttr<int>(LEVEL_END_ROW) ? '|' : ':');
+        out += line;
+        for (int c = 0; c < width; ++c) {
+            std::string code = cellCode(level.tileAt(c, r));
+            code.resize(cellWidth, ' ');
+            out += ' ' + code;
+        }
+        out += '\n';
+    }
+    out += "    ";
+    for (int c = 0; c < width; ++c) {
+        std::string label = std::to_string(c);
+        label.resize(cellWidth, ' ');
+        out += ' ' + label;
+    }
+    out += "\n\nlegend: gem colour R red, G green, B blue, Y yellow, P purple, O orange, W rainbow, M multi-colour;\n"
+           "  kind = row, | column, 9 7 1 3 diagonal 45 315 225 135, * bomb1, @ bomb2 (none: normal);\n"
+           "  k block, c cage, s slime, b bottle, i item, q colour block, x changer, e enemy, j jumper,\n"
+           "  t teleport, v converter, # null cell, ~ no first fill (NF), ! no falling piece (nochild), . empty;\n"
+           "  rows marked | are in the shown window.\n";
+    std::snprintf(line, sizeof line, "conveyor paths: %zu, stars:", level.transformPaths.size());
+    out += line;
+    for (int star : level.stars) out += ' ' + std::to_string(star);
+    out += '\n';
+    return out;
+}
+
+std::string levelJsonReport(const Level& level, unsigned seed) {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    w.SetIndent(' ', 1);
+    w.StartObject();
+    w.Key("level");
+    w.Int(level.getAttr<int>(LEVEL_MAP));
+    w.Key("seed");
+    w.Uint(seed);
+    w.Key("attributes");
+    writeValue(w, engine::Value(level.attributes));
+    w.Key("mode");
+    w.String(level.typeMap.first.c_str());
+    w.Key("limit");
+    w.Int(level.typeMap.second);
+    w.Key("missions");
+    writeValue(w, engine::Value(level.missions));
+    w.Key("stars");
+    w.StartArray();
+    for (int star : level.stars) w.Int(star);
+    w.EndArray();
+    w.Key("scrollMap");
+    w.StartObject();
+    w.Key("type");
+    w.String(level.scrollMap.first.c_str());
+    w.Key("name");
+    w.String(level.scrollMap.second.c_str());
+    w.EndObject();
+    w.Key("tutBooster");
+    w.StartArray();
+    w.String(level.tutBooster.first.c_str());
+    w.String(level.tutBooster.second.c_str());
+    w.EndArray();
+    w.Key("bombInfo");
+    w.StartArray();
+    w.Double(level.bombInfo.x);
+    w.Double(level.bombInfo.y);
+    w.EndArray();
+    w.Key("random");
+    w.StartObject();
+    w.Key("total");
+    w.Double(level.totalRandom);
+    w.Key("groups");
+    w.StartObject();
+    for (const auto& group : level.randomTable) {
+        w.Key(group.first.c_str());
+        w.StartObject();
+        for (const auto& key : group.second) {
+            w.Key(key.first.c_str());
+            w.StartArray();
+            w.Double(key.second.first);
+            w.Double(key.second.second);
+            w.EndArray();
+        }
+        w.EndObject();
+    }
+    w.EndObject();
+    w.EndObject();
+    w.Key("paths");
+    w.StartArray();
+    for (const auto& path : level.transformPaths) {
+        w.StartArray();
+        for (const auto& point : path) {
+            w.StartArray();
+            w.Int(static_cast<int>(point.x));
+            w.Int(static_cast<int>(point.y));
+            w.EndArray();
+        }
+        w.EndArray();
+    }
+    w.EndArray();
+    w.Key("tutorials");
+    w.StartObject();
+    w.Key("tg");
+    w.Int(static_cast<int>(level.getTutGame().size()));
+    w.Key("tui");
+    w.Int(static_cast<int>(level.getTutUseItem().size()));
+    w.EndObject();
+    w.Key("cells");
+    w.StartArray();
+    const int width = level.getAttr<int>(LEVEL_NUMBER_COLUMN);
+    const int height = level.getAttr<int>(LEVEL_NUMBER_ROW);
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const MTile* cell = level.tileAt(c, r);
+            if (!cell) continue;
+            w.StartObject();
+            w.Key("column");
+            w.Int(c);
+            w.Key("row");
+            w.Int(r);
+            w.Key("inWindow");
+            w.Bool(level.canSelectTileAtCoord(cell->coord));
+            w.Key("flags");
+            w.StartObject();
+            for (const auto& flag : cell->attrs) {
+                w.Key(flag.first.c_str());
+                w.Bool(cell->getAttr<bool>(flag.first));
+            }
+            w.EndObject();
+            w.Key("objects");
+            w.StartArray();
+            for (const auto& child : cell->children) writeObject(w, child.first, child.second);
+            w.EndArray();
+            w.EndObject();
+        }
+    }
+    w.EndArray();
+    w.EndObject();
+    std::string out = buffer.GetString();
+    out += '\n';
+    return out;
+}
