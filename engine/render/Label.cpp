@@ -130,6 +130,28 @@ Rgb Label::getLetterColor(int index) const {
     return it == letterColors_.end() ? textColor_.rgb() : it->second;
 }
 
+void Label::copyTextProperties(const Label& other) {
+    kind_ = other.kind_;
+    text_ = other.text_;
+    codePoints_ = other.codePoints_;
+    fontFile_ = other.fontFile_;
+    systemFontName_ = other.systemFontName_;
+    fontSize_ = other.fontSize_;
+    fntFile_ = other.fntFile_;
+    bmFont_ = other.bmFont_;
+    textColor_ = other.textColor_;
+    dimensions_ = other.dimensions_;
+    hAlign_ = other.hAlign_;
+    vAlign_ = other.vAlign_;
+    outlineColor_ = other.outlineColor_;
+    outlineSize_ = other.outlineSize_;
+    shadowColor_ = other.shadowColor_;
+    shadowOffset_ = other.shadowOffset_;
+    shadow_ = other.shadow_;
+    letterColors_ = other.letterColors_;
+    updateContent();
+}
+
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile) {
     auto* label = new LabelBMFont();
     label->init();

@@ -87,6 +87,9 @@ public:
     void clearLetterColors() { letterColors_.clear(); }
     const std::map<int, Rgb>& getLetterColors() const { return letterColors_; }
 
+    // Takes over another label's font, text, colours, letter colours and layout (for copies).
+    void copyTextProperties(const Label& other);
+
     // Height of one line in this font (0 when nothing can be measured).
     float getLineHeight() const;
 

@@ -153,6 +153,24 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     setContentSize(haveUntrimmed ? untrimmedSize : rect.size);
 }
 
+void Sprite::copyPicture(const Sprite& other) {
+    if (other.frame_) other.frame_->retain();
+    if (other.texture_) other.texture_->retain();
+    clearPicture();
+    frame_ = other.frame_;
+    texture_ = other.texture_;
+    frameName_ = other.frameName_;
+    textureFile_ = other.textureFile_;
+    missing_ = other.missing_;
+    textureRect_ = other.textureRect_;
+    rotated_ = other.rotated_;
+    offsetPosition_ = other.offsetPosition_;
+    flippedX_ = other.flippedX_;
+    flippedY_ = other.flippedY_;
+    blend_ = other.blend_;
+    setContentSize(other.getContentSize());
+}
+
 void Sprite::draw(Renderer& renderer, const Transform& nodeToWorld) {
     if (!texture_ || textureRect_.size.width <= 0 || textureRect_.size.height <= 0) return;
     Rect quad(offsetPosition_, textureRect_.size);

@@ -60,6 +60,9 @@ public:
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
     const BlendFunc& getBlendFunc() const { return blend_; }
 
+    // Takes over another sprite's picture, frame name, flips and blending (for copies).
+    void copyPicture(const Sprite& other);
+
     // Draws the picture: the trimmed quad at its offset, flips as a negative width or
     // height of the quad, tinted by the displayed colour and opacity.
     void draw(Renderer& renderer, const Transform& nodeToWorld) override;
