@@ -1,0 +1,259 @@
+#include "engine/desktop/DesktopHost.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/desktop/SceneDrawer.h"
+#include "engine/desktop/SdlRenderer.h"
+#include "engine/desktop/TextDrawer.h"
+#include "engine/input/Input.h"
+#include "engine/render/Image.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/AppDelegate.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+namespace desktop {
+
+DesktopHost::DesktopHost() = default;
+
+DesktopHost::~DesktopHost() { close(); }
+
+void DesktopHost::close() {
+    text_.reset();
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    sdl_ = nullptr;
+    window_ = nullptr;
+    surface_ = nullptr;
+}
+
+bool DesktopHost::openWindow(const std::string& title, int width, int height) {
+    close();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("desktop: no video device: %s", SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        log("desktop: cannot open a window: %s", SDL_GetError());
+        return false;
+    }
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_) {
+        log("desktop: cannot create a renderer: %s", SDL_GetError());
+        close();
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdl_);
+    renderer_->setPresent(true);
+    text_ = std::make_unique<TextDrawer>();
+    syncFrameSize();
+    return true;
+}
+
+bool DesktopHost::openOffscreen(int width, int height) {
+    close();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) {
+        log("desktop: cannot create a %dx%d surface: %s", width, height, SDL_GetError());
+        return false;
+    }
+    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdl_) {
+        log("desktop: no software renderer: %s", SDL_GetError());
+        close();
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdl_);
+    text_ = std::make_unique<TextDrawer>();
+    syncFrameSize();
+    return true;
+}
+
+int DesktopHost::targetWidth() const {
+    int w = 0, h = 0;
+    if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
+    return w;
+}
+
+int DesktopHost::targetHeight() const {
+    int w = 0, h = 0;
+    if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
+    return h;
+}
+
+void DesktopHost::syncFrameSize() {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (view && sdl_) view->setFrameSize(float(targetWidth()), float(targetHeight()));
+}
+
+void DesktopHost::setLifecycleHooks(std::function<void()> toBackground, std::function<void()> toForeground) {
+    toBackground_ = std::move(toBackground);
+    toForeground_ = std::move(toForeground);
+}
+
+void DesktopHost::goBackground() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    if (toBackground_)
+        toBackground_();
+    else if (AppDelegate* app = AppDelegate::getInstance())
+        app->applicationDidEnterBackground();
+    else
+        Director::getInstance()->stopAnimation();
+}
+
+void DesktopHost::goForeground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    if (toForeground_)
+        toForeground_();
+    else if (AppDelegate* app = AppDelegate::getInstance())
+        app->applicationWillEnterForeground();
+    else
+        Director::getInstance()->startAnimation();
+}
+
+void DesktopHost::handleEvent(const SDL_Event& e) {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    auto toWorld = [&](int x, int y) {
+        // Window coordinates -> target pixels (they differ on scaled displays) -> world.
+        float sx = 1, sy = 1;
+        if (window_) {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            if (ww > 0 && wh > 0) sx = float(targetWidth()) / float(ww), sy = float(targetHeight()) / float(wh);
+        }
+        Vec2 pixel(float(x) * sx, float(y) * sy);
+        return view ? view->framePointToWorld(pixel) : pixel;
+    };
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+            mouseDown_ = true;
+            input::touchBegan(toWorld(e.button.x, e.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (mouseDown_) input::touchMoved(toWorld(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+            mouseDown_ = false;
+            input::touchEnded(toWorld(e.button.x, e.button.y));
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE)
+            input::keyPressed(KeyCode::BACK);
+        break;
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE)
+            input::keyReleased(KeyCode::BACK);
+        else if (keyHandler_)
+            keyHandler_(int(e.key.keysym.sym));
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (mouseDown_) {  // a drag cut by losing focus ends as cancelled
+                mouseDown_ = false;
+                input::touchCancelled(Vec2());
+            }
+            goBackground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            goForeground();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            syncFrameSize();
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool DesktopHost::pumpEvents() {
+    if (window_) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handleEvent(e);
+    }
+    return !quit_;
+}
+
+void DesktopHost::renderFrame() {
+    if (!renderer_) return;
+    drawFrame(Director::getInstance()->getRunningScene(), *renderer_, *text_);
+}
+
+long DesktopHost::runLoop(const std::function<bool()>& keepGoing) {
+    Director* director = Director::getInstance();
+    long frames = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    while (pumpEvents() && (!keepGoing || keepGoing())) {
+        const double interval = director->getAnimationInterval();
+        if (director->step(float(interval))) {
+            renderFrame();
+            ++frames;
+        }
+        // Pace to the frame interval (vsync may already have waited).
+        double elapsed = double(SDL_GetPerformanceCounter() - last) / freq;
+        if (elapsed < interval) SDL_Delay(Uint32((interval - elapsed) * 1000.0));
+        last = SDL_GetPerformanceCounter();
+    }
+    return frames;
+}
+
+Rgba DesktopHost::pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Rgba(0, 0, 0, 0);
+    const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(*reinterpret_cast<const Uint32*>(p), surface_->format, &r, &g, &b, &a);
+    return Rgba(r, g, b, a);
+}
+
+bool DesktopHost::screenshot(const std::string& path) {
+    if (!sdl_) return false;
+    const int w = targetWidth(), h = targetHeight();
+    std::vector<uint8_t> rgba(std::size_t(w) * h * 4);
+    if (surface_) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Rgba c = pixel(x, y);
+                uint8_t* d = &rgba[(std::size_t(y) * w + x) * 4];
+                d[0] = c.r, d[1] = c.g, d[2] = c.b, d[3] = 255;  // the frame is opaque
+            }
+    } else if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+        log("desktop: cannot read the window: %s", SDL_GetError());
+        return false;
+    }
+    if (!writePng(path, w, h, rgba)) {
+        log("desktop: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace desktop
+} // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// The desktop face of the engine: a resizable SDL window (or an offscreen software
+// surface) that shows the running scene, turns the mouse into touches and the keyboard
+// into key events, and maps focus and minimising to the background/foreground hooks.
+//
+// The frame size the game reads (GLView) is the drawing target's size in pixels; the
+// game's design resolution and policy (720 by 1280, fixed width) decide the scale.
+// Rendering happens after each director step (drawFrame on the running scene).
+//
+// Offscreen needs no display: SDL's software renderer draws into a surface, which
+// screenshot() writes as PNG and pixel() reads for tests.
+
+#include "engine/base/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+namespace desktop {
+
+class SdlRenderer;
+class TextDrawer;
+
+class DesktopHost {
+public:
+    DesktopHost();
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // A window of the given size (points = pixels unless the display scales). False
+    // (with a log line) when no video device is available.
+    bool openWindow(const std::string& title, int width, int height);
+    // A software surface of the given pixel size.
+    bool openOffscreen(int width, int height);
+    bool isOpen() const { return renderer_ != nullptr; }
+    bool isOffscreen() const { return surface_ != nullptr; }
+
+    // Hooks for losing focus / minimising and for coming back. Without hooks the host
+    // itself stops and restarts the director's frame loop.
+    void setLifecycleHooks(std::function<void()> toBackground, std::function<void()> toForeground);
+    // Called for keys other than the back key (arrows and letters), with the SDL keycode.
+    void setKeyHandler(std::function<void(int sdlKey)> handler) { keyHandler_ = std::move(handler); }
+
+    // Handles queued window events; false once the window was asked to close.
+    bool pumpEvents();
+    // One SDL event: mouse -> touches, Escape/Backspace -> the back key, window events.
+    // Public so tests can feed synthetic events.
+    void handleEvent(const SDL_Event& event);
+
+    // Draws the running scene into the target (and shows it in a window).
+    void renderFrame();
+    // Runs step + render at the director's frame interval until the window closes or
+    // `keepGoing` answers false. Returns the number of frames run.
+    long runLoop(const std::function<bool()>& keepGoing = nullptr);
+
+    // Writes the last rendered frame as PNG; false on failure.
+    bool screenshot(const std::string& path);
+    // The pixel of the last rendered frame (offscreen), x right, y down.
+    Rgba pixel(int x, int y) const;
+    int targetWidth() const;
+    int targetHeight() const;
+
+    SdlRenderer* renderer() const { return renderer_.get(); }
+    // Re-reads the target size into the director's view (after a window resize).
+    void syncFrameSize();
+
+private:
+    void close();
+    void goBackground();
+    void goForeground();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<TextDrawer> text_;
+    std::function<void()> toBackground_, toForeground_;
+    std::function<void(int)> keyHandler_;
+    bool mouseDown_ = false;
+    bool inBackground_ = false;
+    bool quit_ = false;
+};
+
+} // namespace desktop
+} // namespace engine
