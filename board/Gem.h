@@ -5,7 +5,7 @@
 
 #include "board/BoardPiece.h"
 #include "engine/base/Ref.h"
-include "engine/base/RefVector.h"
+#include "engine/base/RefVector.h"
 #include "engine/render/Sprite.h"
 
 #include <string>

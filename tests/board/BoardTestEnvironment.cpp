@@ -1,0 +1,51 @@
+#include "BoardTestSupport.h"
+
+#include "engine/scene/Node.h"
+#include "engine/services/FileUtils.h"
+#include "match/MainGame.h"
+#include "services/MConfig.h"
+#include "services/TextForms.h"
+
+#include <gtest/gtest.h>
+
+namespace boardtest {
+
+std::string fixtureDir() { return std::string(GAME_FIXTURES_DIR) + "/board"; }
+
+CellHandle::CellHandle() : cell_(Factory::getObject<MTile*>()), board_(engine::Node::create()) {
+    board_->retain();
+    cell_->reset();
+    board_->addChild(cell_->tileSprite);
+}
+
+CellHandle::~CellHandle() {
+    cell_->reset();
+    Factory::pushObject<MTile*>(cell_);
+    board_->release();
+    drain();
+}
+
+AttrMap definition(std::initializer_list<std::pair<const std::string, std::string>> attrs) { return AttrMap(attrs); }
+
+namespace {
+
+// Loads the fixture configuration and catalogues once: they are kept for the run.
+class BoardEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        engine::FileUtils::getInstance()->setResourceRoot(fixtureDir());
+        MConfig::getInstance()->loadFromFile("data/config.xml");
+        MTile::loadXmlData();
+        Level::loadxmlTMX();
+        MConfig& config = *MConfig::getInstance();
+        MTile::_tileSize = strTo<engine::Size>(config["tilesize"]);
+        MTile::_tileTMXSize = strTo<engine::Size>(config["tileTMXsize"]);
+        MTile::_tileSpeedFalling = strTo<float>(config["tilespeedfalling"]);
+        MTile::_tileAccelerationFalling = strTo<float>(config["tileaccelerationfalling"]);
+    }
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new BoardEnvironment);
+
+} // namespace
+} // namespace boardtest
