@@ -36,24 +36,27 @@ bool clearException(JNIEnv* env) {
 }
 
 void cacheClassLoader(JNIEnv* env) {
+    // Thread.currentThread().getContextClassLoader(), checking for an exception after
+    // every step (all of these are core classes, so a failure only means "no loader").
     jclass threadClass = env->FindClass("java/lang/Thread");
-    if (!threadClass) {
-        clearException(env);
+    if (clearException(env) || !threadClass) return;
+    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+    if (clearException(env) || !loaderClass) {
+        env->DeleteLocalRef(threadClass);
         return;
     }
     jmethodID currentThread = env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
-    jmethodID getLoader = env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;");
-    jclass loaderClass = env->FindClass("java/lang/ClassLoader");
+    if (clearException(env)) currentThread = nullptr;
+    jmethodID getLoader =
+        currentThread ? env->GetMethodID(threadClass, "getContextClassLoader", "()Ljava/lang/ClassLoader;") : nullptr;
+    if (clearException(env)) getLoader = nullptr;
     jmethodID loadClass =
-        loaderClass ? env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;") : nullptr;
-    if (clearException(env) || !currentThread || !getLoader || !loadClass) {
-        env->DeleteLocalRef(threadClass);
-        if (loaderClass) env->DeleteLocalRef(loaderClass);
-        return;
-    }
-    jobject thread = env->CallStaticObjectMethod(threadClass, currentThread);
+        getLoader ? env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;") : nullptr;
+    if (clearException(env)) loadClass = nullptr;
+    jobject thread = loadClass ? env->CallStaticObjectMethod(threadClass, currentThread) : nullptr;
+    if (clearException(env)) thread = nullptr;
     jobject loader = thread ? env->CallObjectMethod(thread, getLoader) : nullptr;
-    clearException(env);
+    if (clearException(env)) loader = nullptr;
     if (loader) {
         std::lock_guard<std::mutex> lock(g_loaderMutex);
         if (g_classLoader) env->DeleteGlobalRef(g_classLoader);
@@ -62,8 +65,8 @@ void cacheClassLoader(JNIEnv* env) {
         env->DeleteLocalRef(loader);
     }
     if (thread) env->DeleteLocalRef(thread);
-    env->DeleteLocalRef(threadClass);
     env->DeleteLocalRef(loaderClass);
+    env->DeleteLocalRef(threadClass);
 }
 
 // A local reference to the class, or nullptr (no exception left pending).
@@ -143,7 +146,7 @@ bool callJni(JNIEnv* env, const char* classPath, const char* method, const char*
     jclass cls = findClass(env, classPath);
     if (!cls) return false;
     jmethodID mid = env->GetStaticMethodID(cls, method, signature);
-    if (!mid || clearException(env)) {
+    if (clearException(env) || !mid) {
         env->DeleteLocalRef(cls);
         return false;
     }
@@ -250,7 +253,7 @@ bool JavaCall::getStaticMethodInfo(JavaMethodInfo& info, const char* classPath, 
     jclass cls = findClass(env, classPath);
     if (!cls) return false;
     jmethodID mid = env->GetStaticMethodID(cls, method, signature);
-    if (!mid || clearException(env)) {
+    if (clearException(env) || !mid) {
         env->DeleteLocalRef(cls);
         return false;
     }

@@ -1,0 +1,8 @@
+package com.kovira.lib;
+
+/** The host's configuration class; its native method is exported by the library. */
+public final class KvConfig {
+    private KvConfig() {}
+
+    public static native void getKey(String key);
+}
