@@ -44,6 +44,10 @@ struct AudioRegistry {
     AudioRecorder recorder;
     std::unique_ptr<AudioBackend> installed;  // nullptr: the recorder
 
+    // Ids reported finished, not yet retired. Own lock, never held while calling out.
+    std::mutex finishedMutex;
+    std::vector<int> finished;
+
     AudioBackend& backend() { return installed ? *installed : static_cast<AudioBackend&>(recorder); }
 };
 
@@ -57,6 +61,7 @@ float clampVolume(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 } // namespace
 
 int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
+    processFinished();
     if (path.empty()) return INVALID_AUDIO_ID;
     AudioRegistry& a = audio();
     std::lock_guard<std::recursive_mutex> lock(a.mutex);
@@ -72,12 +77,14 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume) {
 }
 
 void AudioEngine::stop(int id) {
+    processFinished();
     AudioRegistry& a = audio();
     std::lock_guard<std::recursive_mutex> lock(a.mutex);
     if (a.sounds.erase(id)) a.backend().stop(id);
 }
 
 void AudioEngine::stopAll() {
+    processFinished();
     AudioRegistry& a = audio();
     std::lock_guard<std::recursive_mutex> lock(a.mutex);
     std::map<int, Sound> sounds;
@@ -86,6 +93,7 @@ void AudioEngine::stopAll() {
 }
 
 void AudioEngine::pause(int id) {
+    processFinished();
     AudioRegistry& a = audio();
     std::lock_guard<std::recursive_mutex> lock(a.mutex);
     auto it = a.sounds.find(id);
@@ -99,6 +107,7 @@ void AudioEngine::pauseAll() {
 }
 
 void AudioEngine::resume(int id) {
+    processFinished();
     AudioRegistry& a = audio();
     std::lock_guard<std::recursive_mutex> lock(a.mutex);
     auto it = a.sounds.find(id);
@@ -112,6 +121,7 @@ void AudioEngine::resumeAll() {
 }
 
 void AudioEngine::setVolume(int id, float volume) {
+    processFinished();
     AudioRegistry& a = audio();
     std::lock_guard<std::recursive_mutex> lock(a.mutex);
     auto it = a.sounds.find(id);
@@ -121,6 +131,7 @@ void AudioEngine::setVolume(int id, float volume) {
 }
 
 float AudioEngine::getVolume(int id) {
+    processFinished();
     AudioRegistry& a = audio();
     std::lock_guard<std::recursive_mutex> lock(a.mutex);
     auto it = a.sounds.find(id);
@@ -128,6 +139,7 @@ float AudioEngine::getVolume(int id) {
 }
 
 bool AudioEngine::isLoop(int id) {
+    processFinished();
     AudioRegistry& a = audio();
     std::lock_guard<std::recursive_mutex> lock(a.mutex);
     auto it = a.sounds.find(id);
@@ -135,6 +147,7 @@ bool AudioEngine::isLoop(int id) {
 }
 
 AudioState AudioEngine::getState(int id) {
+    processFinished();
     AudioRegistry& a = audio();
     std::lock_guard<std::recursive_mutex> lock(a.mutex);
     auto it = a.sounds.find(id);
@@ -142,6 +155,7 @@ AudioState AudioEngine::getState(int id) {
 }
 
 std::vector<int> AudioEngine::activeIds() {
+    processFinished();
     AudioRegistry& a = audio();
     std::lock_guard<std::recursive_mutex> lock(a.mutex);
     std::vector<int> ids;
@@ -150,21 +164,34 @@ std::vector<int> AudioEngine::activeIds() {
 }
 
 void AudioEngine::notifyFinished(int id) {
-    std::function<void(int, const std::string&)> callback;
-    std::string path;
+    AudioRegistry& a = audio();
+    std::lock_guard<std::mutex> lock(a.finishedMutex);
+    a.finished.push_back(id);
+}
+
+void AudioEngine::processFinished() {
+    AudioRegistry& a = audio();
+    std::vector<int> ids;
     {
-        AudioRegistry& a = audio();
-        std::lock_guard<std::recursive_mutex> lock(a.mutex);
-        auto it = a.sounds.find(id);
-        if (it == a.sounds.end()) return;
-        callback = std::move(it->second.onFinish);
-        path = it->second.path;
-        a.sounds.erase(it);
+        std::lock_guard<std::mutex> lock(a.finishedMutex);
+        if (a.finished.empty()) return;
+        ids.swap(a.finished);
     }
-    if (callback) callback(id, path);
+    std::vector<std::pair<std::function<void(int, const std::string&)>, std::pair<int, std::string>>> callbacks;
+    {
+        std::lock_guard<std::recursive_mutex> lock(a.mutex);
+        for (int id : ids) {
+            auto it = a.sounds.find(id);
+            if (it == a.sounds.end()) continue;  // stopped meanwhile, or reported twice
+            if (it->second.onFinish) callbacks.push_back({std::move(it->second.onFinish), {id, it->second.path}});
+            a.sounds.erase(it);
+        }
+    }
+    for (auto& c : callbacks) c.first(c.second.first, c.second.second);
 }
 
 void AudioEngine::setFinishCallback(int id, std::function<void(int, const std::string&)> callback) {
+    processFinished();
     AudioRegistry& a = audio();
     std::lock_guard<std::recursive_mutex> lock(a.mutex);
     auto it = a.sounds.find(id);
@@ -186,6 +213,8 @@ void AudioEngine::reset() {
     stopAll();
     a.installed.reset();
     a.recorder = AudioRecorder();
+    std::lock_guard<std::mutex> finishedLock(a.finishedMutex);
+    a.finished.clear();
 }
 
 } // namespace engine

@@ -75,8 +75,14 @@ public:
     // Ids currently playing or paused, ascending.
     static std::vector<int> activeIds();
 
-    // Called by a backend (from any thread) when a non-looping sound has ended.
+    // Called by a backend, from any thread (a mixer's callback thread too), when a
+    // non-looping sound has ended. Only queues the id: it never waits for the engine
+    // thread, so a backend holding its own audio lock cannot deadlock against us.
     static void notifyFinished(int id);
+    // Retires the sounds reported finished (their state becomes ERROR) and runs their
+    // finish callbacks, on the calling (engine) thread. Every other AudioEngine call
+    // does this first; the frame loop may call it once per frame.
+    static void processFinished();
     // Called once when the sound with `id` finishes on its own (not when stopped).
     static void setFinishCallback(int id, std::function<void(int id, const std::string& path)> callback);
 

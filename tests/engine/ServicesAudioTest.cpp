@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using engine::AudioEngine;
 using engine::AudioState;
 
@@ -78,18 +80,39 @@ TEST_F(AudioEngineTest, TheRecorderSeesEveryCallInOrder) {
     EXPECT_TRUE(AudioEngine::activeIds().empty());
 }
 
-TEST_F(AudioEngineTest, AFinishedSoundCallsBackOnceAndLeavesItsId) {
+TEST_F(AudioEngineTest, AFinishedSoundCallsBackOnceOnTheEngineThreadAndLeavesItsId) {
     const int id = AudioEngine::play2d("pop.ogg");
+    const int looping = AudioEngine::play2d("music.ogg", true);
     int calls = 0;
+    std::thread::id callbackThread;
     AudioEngine::setFinishCallback(id, [&](int finished, const std::string& path) {
         ++calls;
+        callbackThread = std::this_thread::get_id();
         EXPECT_EQ(finished, id);
         EXPECT_EQ(path, "pop.ogg");
     });
-    AudioEngine::notifyFinished(id);
-    AudioEngine::notifyFinished(id);
-    EXPECT_EQ(calls, 1);
+    // A mixer reports the end on its own thread, twice by mistake.
+    std::thread mixer([id] {
+        AudioEngine::notifyFinished(id);
+        AudioEngine::notifyFinished(id);
+    });
+    mixer.join();
+    EXPECT_EQ(calls, 0);  // nothing runs on the mixer's thread
     EXPECT_EQ(AudioEngine::getState(id), AudioState::ERROR);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(callbackThread, std::this_thread::get_id());
+    AudioEngine::processFinished();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(AudioEngine::getState(looping), AudioState::PLAYING);
+
+    // A sound stopped before its end is retired is not "finished".
+    const int stopped = AudioEngine::play2d("pop.ogg");
+    bool stoppedCalled = false;
+    AudioEngine::setFinishCallback(stopped, [&](int, const std::string&) { stoppedCalled = true; });
+    AudioEngine::notifyFinished(stopped);
+    AudioEngine::stop(stopped);
+    AudioEngine::processFinished();
+    EXPECT_TRUE(stoppedCalled);  // the end was reported first: the callback still runs once
 }
 
 class CountingBackend : public engine::AudioBackend {
