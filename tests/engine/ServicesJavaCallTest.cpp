@@ -3,6 +3,7 @@
 
 #include "tests/support/FakeHost.h"
 
+#include "engine/input/Input.h"
 #include "engine/services/JavaCall.h"
 #include "engine/services/ServicesReset.h"
 
@@ -129,6 +130,15 @@ TEST_F(JavaCallTest, HandlersMayCallBackIntoTheRegistryAndCallsMayComeFromOtherT
     worker.join();
     EXPECT_EQ(fromThread, 8);
     EXPECT_EQ(host.countCalls("inner"), 2);
+}
+
+TEST_F(JavaCallTest, DeliveredHostMessagesWaitForTheEngineThread) {
+    FakeHost host;
+    std::vector<std::string> order;
+    host.deliver([&] { order.push_back("message"); });
+    order.push_back("before the frame");
+    engine::input::dispatchQueued();  // frame step 1
+    EXPECT_EQ(order, (std::vector<std::string>{"before the frame", "message"}));
 }
 
 TEST_F(JavaCallTest, ValuesOfOtherKindsConvertLikeValues) {

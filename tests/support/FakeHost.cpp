@@ -1,5 +1,7 @@
 #include "tests/support/FakeHost.h"
 
+#include "engine/input/Input.h"
+
 namespace harness {
 
 FakeHost::FakeHost(bool withBridge) {
@@ -69,8 +71,7 @@ void FakeHost::clearRecords() {
 }
 
 void FakeHost::deliver(std::function<void()> message) {
-    // Between frames nothing else runs on the engine thread, so the message is handled now.
-    if (message) message();
+    if (message) engine::input::postToEngineThread(std::move(message));
 }
 
 } // namespace harness

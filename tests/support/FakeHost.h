@@ -53,7 +53,9 @@ public:
     std::vector<std::string> bridgeMessages() const;
     void clearRecords();
 
-    // Delivers a host message (for example a call of the bridge receiver) between frames.
+    // Delivers a host message (for example a call of the bridge receiver) as the host
+    // does: handed to the engine thread, it runs at the start of the next frame
+    // (engine::input::postToEngineThread); step the director once to see its effect.
     void deliver(std::function<void()> message);
 
 private:
