@@ -50,12 +50,17 @@ void GLView::updateDesignResolution() {
 }
 
 Size GLView::getVisibleSize() const {
+    if (frameSize_.width <= 0 || frameSize_.height <= 0) return designSize_;
+    // Ratios in double so exact sizes stay exact (2048 * 720 / 1536 = 960, not 959.99994).
+    double fw = frameSize_.width, fh = frameSize_.height;
+    double dw = designSize_.width, dh = designSize_.height;
     switch (policy_) {
-    case ResolutionPolicy::NO_BORDER:
-    case ResolutionPolicy::FIXED_WIDTH:
-    case ResolutionPolicy::FIXED_HEIGHT:
-        if (scaleX_ > 0 && scaleY_ > 0) return {frameSize_.width / scaleX_, frameSize_.height / scaleY_};
-        return designSize_;
+    case ResolutionPolicy::FIXED_WIDTH: return {designSize_.width, static_cast<float>(fh * dw / fw)};
+    case ResolutionPolicy::FIXED_HEIGHT: return {static_cast<float>(fw * dh / fh), designSize_.height};
+    case ResolutionPolicy::NO_BORDER: {
+        double scale = std::max(fw / dw, fh / dh);
+        return {static_cast<float>(fw / scale), static_cast<float>(fh / scale)};
+    }
     default: return designSize_;
     }
 }

@@ -1,0 +1,239 @@
+// Actions: exact timing, composites, eases, tags and clones, and the cases where a
+// node goes away or is not running yet.
+
+#include "engine/actions/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "support/EngineTest.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+class ActionsTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        node = Node::create();
+        scene->addChild(node);
+    }
+
+    // Steps at 1/64 until `flag` is set; answers the frame number (1-based) or -1.
+    static int frameWhen(const bool& flag, int maxFrames) {
+        for (int frame = 1; frame <= maxFrames; ++frame) {
+            step(harness::kExactDt);
+            if (flag) return frame;
+        }
+        return -1;
+    }
+
+    Scene* scene = nullptr;
+    Node* node = nullptr;
+};
+
+TEST_F(ActionsTest, DelayThenCallFiresOnTheExactFrame) {
+    bool fired = false;
+    node->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { fired = true; }), nullptr));
+    EXPECT_EQ(frameWhen(fired, 100), 32);
+
+    // Chained delays add up exactly, and the overshoot of one part flows into the next.
+    fired = false;
+    node->runAction(Sequence::create(DelayTime::create(0.25f), DelayTime::create(0.125f), DelayTime::create(0.0f),
+                                     CallFunc::create([&] { fired = true; }), nullptr));
+    EXPECT_EQ(frameWhen(fired, 100), 24);
+}
+
+TEST_F(ActionsTest, CallsInsideASequenceRunInOrderEvenWhenOneFrameCoversSeveral) {
+    std::vector<int> order;
+    node->runAction(Sequence::create(CallFunc::create([&] { order.push_back(1); }), DelayTime::create(0.1f),
+                                     CallFunc::create([&] { order.push_back(2); }), DelayTime::create(0.1f),
+                                     CallFunc::create([&] { order.push_back(3); }), nullptr));
+    step(1.0f);  // one long frame
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, SequenceListEndsAtTheFirstNullAndEmptyCallbackIsHarmless) {
+    bool after = false;
+    Sequence* seq = Sequence::create(DelayTime::create(0.1f), CallFunc::create(nullptr), nullptr,
+                                     CallFunc::create([&] { after = true; }));
+    EXPECT_FLOAT_EQ(seq->getDuration(), 0.1f);
+    node->runAction(seq);
+    runFrames(10, harness::kExactDt);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, NodeRemovingItselfInsideItsOwnActionIsSafe) {
+    // RemoveSelf in the middle: the rest of the sequence must not run, nothing dangles.
+    bool ranAfterRemoval = false;
+    Node* doomed = Node::create();
+    scene->addChild(doomed);
+    doomed->runAction(Sequence::create(DelayTime::create(2.0f / 64), RemoveSelf::create(),
+                                       CallFunc::create([&] { ranAfterRemoval = true; }), nullptr));
+    // A callback that removes its own node, and a sibling action on the same node.
+    Node* other = Node::create();
+    scene->addChild(other);
+    other->runAction(RepeatForever::create(RotateBy::create(1, 360)));
+    other->runAction(Sequence::create(DelayTime::create(1.0f / 64), CallFunc::create([other] { other->removeFromParent(); }),
+                                      nullptr));
+    runFrames(4, harness::kExactDt);
+    EXPECT_FALSE(ranAfterRemoval);
+    EXPECT_EQ(scene->getChildrenCount(), 1u);  // only `node` is left
+    EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, ActionsOnANodeNotYetRunningWaitUntilItEnters) {
+    Node* waiting = Node::create();
+    waiting->retain();
+    bool fired = false;
+    waiting->runAction(Sequence::create(DelayTime::create(1.0f / 64), CallFunc::create([&] { fired = true; }), nullptr));
+    runFrames(5, harness::kExactDt);
+    EXPECT_FALSE(fired);
+    scene->addChild(waiting);
+    waiting->release();
+    EXPECT_EQ(frameWhen(fired, 5), 1);
+}
+
+TEST_F(ActionsTest, TagsFindAndStopActions) {
+    Action* pulse = node->runAction(RepeatForever::create(
+        Sequence::create(ScaleTo::create(0.5f, 0.95f, 1.05f), ScaleTo::create(0.5f, 1.05f, 0.95f), nullptr)));
+    pulse->setTag(14587);
+    node->runAction(MoveBy::create(1, {10, 0}))->setTag(3);
+    EXPECT_EQ(node->getActionByTag(14587), pulse);
+    EXPECT_EQ(node->getActionByTag(99), nullptr);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+
+    runFrames(16, harness::kExactDt);  // a quarter second: halfway into the first ScaleTo
+    EXPECT_FLOAT_EQ(node->getScaleX(), 0.975f);
+    EXPECT_FLOAT_EQ(node->getScaleY(), 1.025f);
+
+    node->stopActionByTag(14587);
+    EXPECT_EQ(node->getActionByTag(14587), nullptr);
+    runFrames(16, harness::kExactDt);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 0.975f);  // frozen where it was stopped
+    EXPECT_FLOAT_EQ(node->getPositionX(), 5.0f);
+
+    node->stopAllActions();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, RepeatForeverCarriesOvershootIntoTheNextRound) {
+    // A 3/64 s rotation at 2/64 s per frame: frame 2 ends 1/64 into the second round.
+    node->runAction(RepeatForever::create(RotateBy::create(3.0f / 64, 30)));
+    step(2.0f / 64);
+    EXPECT_FLOAT_EQ(node->getRotation(), 20);
+    step(2.0f / 64);
+    EXPECT_FLOAT_EQ(node->getRotation(), 40);
+    step(2.0f / 64);
+    EXPECT_FLOAT_EQ(node->getRotation(), 60);
+}
+
+TEST_F(ActionsTest, RepeatRunsItsPartTheGivenNumberOfTimes) {
+    int calls = 0;
+    node->runAction(Repeat::create(Sequence::create(DelayTime::create(1.0f / 64), CallFunc::create([&] { ++calls; }),
+                                                    nullptr),
+                                   3));
+    runFrames(10, harness::kExactDt);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, SpawnRunsPartsTogetherAndLastsAsLongAsTheLongest) {
+    Spawn* spawn = Spawn::create(MoveTo::create(0.5f, {64, 0}), FadeOut::create(0.25f), nullptr);
+    EXPECT_FLOAT_EQ(spawn->getDuration(), 0.5f);
+    node->runAction(spawn);
+    runFrames(16, harness::kExactDt);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 32);
+    EXPECT_EQ(node->getOpacity(), 0);
+    runFrames(16, harness::kExactDt);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 64);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionsTest, IntervalActionsReachTheirTargets) {
+    struct Case {
+        const char* name;
+        std::function<FiniteTimeAction*()> make;
+        std::function<float()> read;
+        float expected;
+    };
+    std::vector<Case> cases = {
+        {"MoveTo", [] { return MoveTo::create(0.25f, {7, 9}); }, [&] { return node->getPositionY(); }, 9},
+        {"MoveBy", [] { return MoveBy::create(0.25f, {0, -4}); }, [&] { return node->getPositionY(); }, 5},
+        {"ScaleTo", [] { return ScaleTo::create(0.25f, 3); }, [&] { return node->getScaleY(); }, 3},
+        {"ScaleBy", [] { return ScaleBy::create(0.25f, 2); }, [&] { return node->getScaleX(); }, 6},
+        {"RotateTo shortest way", [] { return RotateTo::create(0.25f, 350); }, [&] { return node->getRotation(); }, -10},
+        {"RotateBy", [] { return RotateBy::create(0.25f, 100); }, [&] { return node->getRotation(); }, 90},
+        {"FadeTo", [] { return FadeTo::create(0.25f, 100); }, [&] { return float(node->getOpacity()); }, 100},
+        {"FadeIn", [] { return FadeIn::create(0.25f); }, [&] { return float(node->getOpacity()); }, 255},
+        {"TintTo", [] { return TintTo::create(0.25f, 10, 20, 30); }, [&] { return float(node->getColor().b); }, 30},
+        {"Place", [] { return Place::create({1, 2}); }, [&] { return node->getPositionX(); }, 1},
+        {"Hide", [] { return Hide::create(); }, [&] { return float(node->isVisible()); }, 0},
+        {"Show", [] { return Show::create(); }, [&] { return float(node->isVisible()); }, 1},
+    };
+    for (const Case& c : cases) {
+        node->runAction(c.make());
+        runFrames(16, harness::kExactDt);
+        EXPECT_FLOAT_EQ(c.read(), c.expected) << c.name;
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u) << c.name;
+    }
+}
+
+TEST_F(ActionsTest, EasesReshapeProgress) {
+    struct Case {
+        const char* name;
+        std::function<ActionInterval*(ActionInterval*)> wrap;
+        float atQuarter;  // progress at t = 0.25
+    };
+    std::vector<Case> cases = {
+        {"none", [](ActionInterval* a) { return a; }, 0.25f},
+        {"EaseIn 2", [](ActionInterval* a) { return EaseIn::create(a, 2); }, 0.0625f},
+        {"EaseOut 2", [](ActionInterval* a) { return EaseOut::create(a, 2); }, 0.5f},
+        {"EaseInOut 2", [](ActionInterval* a) { return EaseInOut::create(a, 2); }, 0.125f},
+        {"Quadratic in-out", [](ActionInterval* a) { return EaseQuadraticActionInOut::create(a); }, 0.125f},
+    };
+    for (const Case& c : cases) {
+        node->setPosition(0, 0);
+        node->runAction(c.wrap(MoveTo::create(1, {64, 0})));
+        runFrames(16, harness::kExactDt);
+        EXPECT_NEAR(node->getPositionX(), 64 * c.atQuarter, 1e-4) << c.name;
+        runFrames(48, harness::kExactDt);
+        EXPECT_FLOAT_EQ(node->getPositionX(), 64) << c.name;
+    }
+}
+
+TEST_F(ActionsTest, CloneIsIndependentOfTheOriginal) {
+    int calls = 0;
+    Sequence* original =
+        Sequence::create(MoveBy::create(0.25f, {16, 0}), CallFunc::create([&] { ++calls; }), nullptr);
+    Node* twin = Node::create();
+    scene->addChild(twin);
+    node->runAction(original);
+    twin->runAction(original->clone());
+    runFrames(8, harness::kExactDt);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 8);
+    EXPECT_FLOAT_EQ(twin->getPositionX(), 8);
+    twin->stopAllActions();
+    runFrames(8, harness::kExactDt);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 16);
+    EXPECT_FLOAT_EQ(twin->getPositionX(), 8);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ActionsTest, ActionRunFromAnActionStartsNextFrame) {
+    std::vector<std::string> log;
+    node->runAction(CallFunc::create([&] {
+        log.push_back("outer");
+        node->runAction(CallFunc::create([&] { log.push_back("inner"); }));
+    }));
+    step(harness::kExactDt);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer"}));
+    step(harness::kExactDt);
+    EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner"}));
+}
