@@ -1,0 +1,213 @@
+// The save file and saved progress: format compatibility with the shipped game,
+// changed keys only, and no lost progress on failed writes or damaged files.
+#include "ServicesFixture.h"
+
+#include "engine/services/FileUtils.h"
+#include "services/SaveXml.h"
+#include "services/UserData.h"
+
+#include <filesystem>
+
+namespace {
+
+using services_test::ServicesTest;
+
+const char* const kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+class SaveFile : public ServicesTest {
+protected:
+    // A new run of the program: singletons dropped, progress loaded from disk.
+    static UserData* restart() {
+        services_test::resetGameSingletons();
+        UserData::share()->Load();
+        return UserData::share();
+    }
+    void installFixture(const char* name) {
+        std::filesystem::copy_file(std::string(GAME_FIXTURES_DIR) + "/services/" + name, saveFilePath());
+    }
+    bool exists(const std::string& path) const { return std::filesystem::exists(path); }
+};
+
+TEST_F(SaveFile, FirstRunCreatesAnEmptyStore) {
+    UserData* data = restart();
+    EXPECT_EQ(readFile(saveFilePath()), std::string(kHeader) + "<ro_vel/>\n");
+    EXPECT_TRUE(SaveXml::LoadAll().empty());
+    EXPECT_EQ(data->getMapIndex(), 1);
+    EXPECT_EQ(data->getCoin(), 0);
+    EXPECT_EQ(data->getLevelPassed(), 0);
+    EXPECT_EQ(data->getScore(4), 0);
+    EXPECT_EQ(data->getItem("hammer"), 0);
+}
+
+TEST_F(SaveFile, ReadsAFileOfTheShippedGame) {
+    installFixture("com_ro_vel_shipped.xml");
+    UserData* data = restart();
+    EXPECT_EQ(data->getCoin(), 100);
+    EXPECT_EQ(data->getLevelPassed(), 3);
+    EXPECT_EQ(data->get<int>("kidsHsSDLad9al9k", 0), 5);
+    EXPECT_EQ(data->get<std::string>("8lkjfds743ncxfds", ""), "[3,17,5,0,11,8,14]");
+    EXPECT_TRUE(data->get<bool>("065Afg347gkjdfhk", false));
+    EXPECT_FALSE(data->get<bool>("165Afg347gkjdfhk", true));
+    EXPECT_EQ(data->get<engine::Vec2>("selectLevelCurrentPosition", engine::Vec2()), engine::Vec2(360, 640));
+    // A value that does not decode, and an empty one, read as the default.
+    EXPECT_EQ(data->getItem("hammer"), 0);
+    EXPECT_EQ(data->get_string("iteitemitemitemmhammer", "none"), "none");
+    EXPECT_EQ(data->get_string("scorescorescore1", "none"), "none");
+}
+
+TEST_F(SaveFile, WritesTheShippedFormat) {
+    UserData* data = restart();
+    data->setLevelPassed(3);
+    data->setCoin(100);
+    data->write<bool>("065Afg347gkjdfhk", true);
+    data->write_string("8lkjfds743ncxfds", "[3,17,5,0,11,8,14]");
+    data->save();
+    EXPECT_EQ(readFile(saveFilePath()), std::string(kHeader) +
+                                            "<ro_vel>\n"
+                                            "    <065Afg347gkjdfhk>eNqrTC0GAAKrAVI=</065Afg347gkjdfhk>\n"
+                                            "    <8lkjfds743ncxfds>eNqLNtYxNNcx1THQMTTUsdAxNIkFACOLA8A=</8lkjfds743ncxfds>\n"
+                                            "    <coincoincoin>eNozNDAAAAEmAJI=</coincoincoin>\n"
+                                            "    <level_passed>eNozBgAANAA0</level_passed>\n"
+                                            "</ro_vel>\n");
+    // Keys beginning with a digit come back in the next run.
+    data = restart();
+    EXPECT_EQ(data->get_string("8lkjfds743ncxfds", ""), "[3,17,5,0,11,8,14]");
+    EXPECT_TRUE(data->get<bool>("065Afg347gkjdfhk", false));
+    EXPECT_EQ(data->getCoin(), 100);
+}
+
+TEST_F(SaveFile, SaveWritesOnlyChangedKeys) {
+    installFixture("com_ro_vel_shipped.xml");
+    const std::string before = readFile(saveFilePath());
+    UserData* data = restart();
+    data->setLevelPassed(3); // unchanged
+    data->setCoin(250);
+    data->write_string("never_stored", ""); // equals the empty text of a missing key
+    data->save();
+
+    std::string expected = before;
+    expected.replace(expected.find("eNozNDAAAAEmAJI="), 16, "eNozMjUAAAEzAJg=");
+    const std::string empty = "<scorescorescore1></scorescorescore1>";
+    expected.replace(expected.find(empty), empty.size(), "<scorescorescore1/>"); // the XML writer's short form
+    EXPECT_EQ(readFile(saveFilePath()), expected);
+    EXPECT_TRUE(data->pendingChanges().empty());
+
+    // Nothing changed since: the next save does not touch the file at all.
+    std::filesystem::remove(saveFilePath());
+    data->save();
+    EXPECT_FALSE(exists(saveFilePath()));
+}
+
+TEST_F(SaveFile, CrashBeforeTheRenameKeepsTheOldFileAndRetries) {
+    UserData* data = restart();
+    data->setCoin(100);
+    data->save();
+    const std::string saved = readFile(saveFilePath());
+
+    data->setCoin(250);
+    data->setLevelPassed(7);
+    engine::FileUtils::getInstance()->failNextWrites(1);
+    data->save();
+    EXPECT_EQ(readFile(saveFilePath()), saved);
+    EXPECT_EQ(data->pendingChanges().size(), 2u);
+
+    data->save(); // the next save point writes both
+    EXPECT_TRUE(data->pendingChanges().empty());
+    data = restart();
+    EXPECT_EQ(data->getCoin(), 250);
+    EXPECT_EQ(data->getLevelPassed(), 7);
+}
+
+TEST_F(SaveFile, DamagedFileIsMovedAsideAndSavingWorksAgain) {
+    installFixture("com_ro_vel_truncated.xml");
+    const std::string damaged = readFile(saveFilePath());
+    UserData* data = restart();
+    EXPECT_EQ(data->getCoin(), 0);
+    EXPECT_EQ(readFile(saveFilePath() + ".bad"), damaged);
+
+    data->setCoin(42);
+    data->save();
+    data = restart();
+    EXPECT_EQ(data->getCoin(), 42);
+}
+
+TEST_F(SaveFile, EmptyFileIsReplacedToo) {
+    writeFile(saveFilePath(), "");
+    UserData* data = restart();
+    data->setCoin(5);
+    data->save();
+    EXPECT_EQ(restart()->getCoin(), 5);
+    EXPECT_TRUE(exists(saveFilePath() + ".bad"));
+}
+
+TEST_F(SaveFile, KeyThatCannotBeAnElementNameIsLeftOutAndTheSaveGoesOn) {
+    UserData* data = restart();
+    data->setItem("bad key<&", 3);
+    data->setCoin(9);
+    data->save();
+    EXPECT_EQ(data->pendingChanges().size(), 1u); // the bad key stays pending
+    data = restart();
+    EXPECT_EQ(data->getCoin(), 9);
+    EXPECT_EQ(data->getItem("bad key<&"), 0);
+}
+
+TEST_F(SaveFile, MemoryOnlyUntilSaveAndResetThrowsChangesAway) {
+    UserData* data = restart();
+    data->setCoin(5);
+    data->setScore(12, 900);
+    EXPECT_EQ(data->getScore(12), 900);
+    EXPECT_EQ(data->get_string("scorescorescore12", ""), "900");
+    data->reset();
+    EXPECT_EQ(data->getCoin(), 0);
+
+    data->write_string("coincoincoin", "");
+    EXPECT_EQ(data->get<int>("coincoincoin", 7), 0); // present but empty reads 0
+    EXPECT_EQ(data->get<engine::Vec2>("selectLevelCurrentPosition", engine::Vec2(1.006f, 2)),
+              engine::Vec2(1.01f, 2)); // the default passes through its text form
+
+    data->setCoin(3);
+    data->save();
+    data->clear();
+    EXPECT_TRUE(SaveXml::LoadAll().empty());
+}
+
+TEST_F(SaveFile, StoreTypedValues) {
+    SaveXml* store = SaveXml::getInstance();
+    ASSERT_NE(store, nullptr);
+    store->setStringForKey("a", "True");
+    store->setStringForKey("n", "12abc");
+    store->setStringForKey("d", "1.123456789");
+    store->setDoubleForKey("f", 0.5);
+    store->setBoolForKey("b", true);
+    store->setStringForKey("a2", "x");
+    store->setStringForKey("a2", "y");
+    EXPECT_FALSE(store->getBoolForKey("a", true));
+    EXPECT_TRUE(store->getBoolForKey("b", false));
+    EXPECT_TRUE(store->getBoolForKey("missing", true));
+    EXPECT_EQ(store->getIntegerForKey("n", 0), 12);
+    EXPECT_DOUBLE_EQ(store->getDoubleForKey("d", 0), 1.1234567);
+    EXPECT_EQ(store->getStringForKey("f", ""), "0.500000");
+    EXPECT_FLOAT_EQ(store->getFloatForKey("f", 0), 0.5f);
+    EXPECT_EQ(store->getStringForKey(nullptr, "def"), "def");
+
+    const auto all = SaveXml::LoadAll();
+    EXPECT_EQ(all.at("a2"), "y");
+    EXPECT_EQ(all.size(), 6u);
+    const std::string text = readFile(saveFilePath());
+    EXPECT_LT(text.find("<a>"), text.find("<n>")); // new keys are appended in order
+
+    store->deleteValueForKey("a");
+    EXPECT_EQ(store->getStringForKey("a", "gone"), "gone");
+}
+
+TEST_F(SaveFile, ElementNameRule) {
+    const struct {
+        const char* key;
+        bool valid;
+    } cases[] = {{"level_passed", true}, {"8lkjfds743ncxfds", true}, {"_a", true}, {":a", true},
+                 {"a-b.c", true},        {"-a", false},             {".a", false}, {"a b", false},
+                 {"a<b", false},         {"a&b", false},            {"", false},   {nullptr, false}};
+    for (const auto& c : cases) EXPECT_EQ(SaveXml::isValidKey(c.key), c.valid) << (c.key ? c.key : "null");
+}
+
+} // namespace
