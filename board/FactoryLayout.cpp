@@ -4,7 +4,10 @@
 
 #include "engine/base/RefVector.h"
 #include "engine/base/Random.h"
+#if __has_include("engine/layout/LayoutLoader.h")
 #include "engine/layout/LayoutLoader.h"
+#define BOARD_HAS_LAYOUT_LOADER 1
+#endif
 #include "engine/scene/Node.h"
 #include "engine/services/FileUtils.h"
 
@@ -32,6 +35,7 @@ engine::Node* Factory::getNodeCSB(const std::string& path, const bool& flag) {
     if (_dataCSB.find(path) == _dataCSB.end()) addDataCSB(path);
     auto cached = _dataCSB.find(path);
     if (cached == _dataCSB.end() || cached->second.empty()) return nullptr;
+#ifdef BOARD_HAS_LAYOUT_LOADER
     const std::vector<unsigned char>& bytes = cached->second;
     engine::Node* node = engine::LayoutLoader::createNodeFromBytes(bytes, path);
     if (!node || !flag) return node;
@@ -44,6 +48,10 @@ engine::Node* Factory::getNodeCSB(const std::string& path, const bool& flag) {
         node->setTag(tag);
     }
     return node;
+#else
+    (void)flag;
+    return nullptr;  // no layout loader in this build
+#endif
 }
 
 bool Factory::addDataCSB(const std::string& path) {

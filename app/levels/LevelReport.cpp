@@ -191,7 +191,7 @@ std::string levelTextReport(const Level& level) {
         out += ' ' + label;
     }
     out += "\n\nlegend: gem colour R red, G green, B blue, Y yellow, P purple, O orange, W rainbow, M multi-colour;\n"
-           "  kind = row, | column, 9 7 1 3 diagonal 45 315 225 135, * bomb1, @ bomb2 (none: normal);\n"
+           "  gem kind: = row, | column, 9 7 1 3 diagonal 45 315 225 135, * bomb1, @ bomb2 (none: normal);\n"
            "  k block, c cage, s slime, b bottle, i item, q colour block, x changer, e enemy, j jumper,\n"
            "  t teleport, v converter, # null cell, ~ no first fill (NF), ! no falling piece (nochild), . empty;\n"
            "  rows marked | are in the shown window.\n";

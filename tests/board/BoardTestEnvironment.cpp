@@ -1,5 +1,6 @@
 #include "BoardTestSupport.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/services/FileUtils.h"
 #include "match/MainGame.h"
@@ -33,6 +34,8 @@ namespace {
 class BoardEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        // Missing sprite frames are expected here (the fixtures ship no sprite sheets).
+        engine::setLogSink([](const std::string&) {});
         engine::FileUtils::getInstance()->setResourceRoot(fixtureDir());
         MConfig::getInstance()->loadFromFile("data/config.xml");
         MTile::loadXmlData();

@@ -14,6 +14,8 @@
 #include "board/Slime.h"
 #include "board/Tele.h"
 
+#include "engine/base/Log.h"
+
 #include <gtest/gtest.h>
 
 using boardtest::LevelHandle;
@@ -113,13 +115,20 @@ TEST(LevelLoad, TallMapWithTwoLayersValuesAndPaths) {
     EXPECT_EQ(level->getTutGame().size(), 1u);
 }
 
-TEST(LevelLoad, MissingUnreadableOrOversizedMapsGiveNoLevel) {
+TEST(LevelLoad, MissingUnreadableOrOversizedMapsGiveNoLevelAndALogLine) {
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
     for (int number : {3 /* 9 wide */, 4 /* 51 tall */, 6 /* not a map */, 404 /* no file */}) {
+        lines.clear();
         Level* level = Level::create(number);
         EXPECT_EQ(level, nullptr) << "level " << number;
         if (level) level->release();
         boardtest::drain();
+        bool reported = false;
+        for (const auto& line : lines) reported |= line.find("level " + std::to_string(number)) != std::string::npos;
+        EXPECT_TRUE(reported) << "level " << number;
     }
+    engine::setLogSink([](const std::string&) {});
 }
 
 TEST(LevelLoad, UnknownDefinitionKeyReadsAsEmpty) {
