@@ -2,7 +2,5 @@ package com.kovira.lib;
 
 /** The host's configuration class; its native method is exported by the library. */
 public final class KvConfig {
-    private KvConfig() {}
-
-    public static native void getKey(String key);
+    public native String getKey();
 }
