@@ -1,0 +1,46 @@
+// The transition overlay: the callback runs after the clip's length and the overlay
+// removes itself in the same frame; without its layout the callback still runs.
+#include "ServicesFixture.h"
+
+#include "engine/actions/InstantActions.h"
+#include "engine/scene/Scene.h"
+#include "services/TranScene.h"
+#include "support/EngineHarness.h"
+
+namespace {
+
+using services_test::ServicesTest;
+
+class Overlay : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        scene_ = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(scene_);
+        harness::step(harness::kExactDt);
+    }
+    engine::Scene* scene_ = nullptr;
+};
+
+TEST_F(Overlay, MissingLayoutStillRunsTheCallbackAtOnce) {
+    engine::FileUtils::getInstance()->setResourceRoot(writable()); // no layouts here
+    TranScene* overlay = TranScene::create();
+    ASSERT_NE(overlay, nullptr);
+    scene_->addChild(overlay, 10);
+    int calls = 0;
+    EXPECT_FLOAT_EQ(overlay->goOut(engine::CallFunc::create([&] { ++calls; })), 0.f);
+    harness::step(harness::kExactDt);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
+}
+
+TEST_F(Overlay, NullCallbackOnlyRemovesTheOverlay) {
+    engine::FileUtils::getInstance()->setResourceRoot(writable());
+    TranScene* overlay = TranScene::create();
+    scene_->addChild(overlay, 10);
+    EXPECT_FLOAT_EQ(overlay->goIn(nullptr), 0.f);
+    harness::step(harness::kExactDt);
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
+}
+
+} // namespace
