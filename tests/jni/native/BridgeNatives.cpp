@@ -9,9 +9,10 @@
 // Without the platform library's headers only `available` is built (it answers false
 // and the driver reports the bridge cases as failed), so the build itself never breaks.
 #if __has_include("platform/NDKHelper.h") && __has_include("platform/KvAdsManager.h") && \
-    __has_include("platform/KvPlatform.h")
+    __has_include("platform/KvPlatform.h") && __has_include("platform/KvFacebook.h")
 #define GAME_E2E_PLATFORM 1
 #include "platform/KvAdsManager.h"
+#include "platform/KvFacebook.h"
 #include "platform/KvPlatform.h"
 #include "platform/NDKHelper.h"
 #else
@@ -121,6 +122,7 @@ JNIEXPORT jstring JNICALL Java_com_kovira_testhost_BridgeNatives_platformCalls(J
     out += "|" + platform->fbremote_getString(k);
     platform->showNotification("Lives are full \xe2\x9d\xa4", 3600, 7);
     out += "|" + std::string(platform->isLoggedInFacebook() ? "true" : "false");
+    out += "|" + std::string(KvFacebook::getInstance()->isLoggedIn() ? "true" : "false");
     return JavaCall::utf8ToJstring(env, out);
 }
 

@@ -109,9 +109,12 @@ final class BridgeCases {
         HostRecorder.answer("KvFireBase.getBoolean", true);
         HostRecorder.answer("KvFireBase.getString", "[1,2,\uD83D\uDE00]");
         HostRecorder.answer("KvUtils.isLoggedIn", true);
+        HostRecorder.answer("KvFacebook.isLoggedIn", true);
         String result = BridgeNatives.platformCalls("level_list");
         check("platform direct calls answer through the host",
-              "true|TH|2.500000|true|[1,2,\uD83D\uDE00]|true".equals(result), result);
+              "true|TH|2.500000|true|[1,2,\uD83D\uDE00]|true|true".equals(result), result);
+        check("the social sign-in state is asked of KvFacebook", HostRecorder.calls("KvFacebook.isLoggedIn").size() == 1,
+              HostRecorder.calls("KvFacebook.isLoggedIn"));
         List<HostRecorder.Call> keys = HostRecorder.calls("KvFireBase.getDouble");
         check("the remote-config key reaches Java", keys.size() == 1 && "level_list".equals(keys.get(0).args.get(0)),
               keys);
