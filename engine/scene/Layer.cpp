@@ -21,15 +21,18 @@ Layer::~Layer() {
     }
 }
 
+bool Layer::isKeyboardEnabled() const { return keyboardListener_ && keyboardListener_->isRegistered(); }
+
 void Layer::setKeyboardEnabled(bool enabled) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     if (enabled == isKeyboardEnabled()) return;
-    if (!enabled) {
+    // A listener dropped by cleanup is replaced by a fresh one.
+    if (keyboardListener_) {
         dispatcher->removeEventListener(keyboardListener_);
         keyboardListener_->release();
         keyboardListener_ = nullptr;
-        return;
     }
+    if (!enabled) return;
     keyboardListener_ = EventListenerKeyboard::create();
     keyboardListener_->retain();
     keyboardListener_->onKeyPressed = [this](KeyCode key, Event*) { onKeyPressed(key); };

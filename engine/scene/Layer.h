@@ -17,7 +17,8 @@ public:
     ~Layer() override;
 
     void setKeyboardEnabled(bool enabled);
-    bool isKeyboardEnabled() const { return keyboardListener_ != nullptr; }
+    // False again after a cleanup removed the layer's listeners.
+    bool isKeyboardEnabled() const;
 
     virtual void onKeyPressed(KeyCode keyCode);
     virtual void onKeyReleased(KeyCode keyCode);

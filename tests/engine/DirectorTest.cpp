@@ -160,7 +160,9 @@ TEST_F(DirectorTest, ResolutionPolicies) {
         {"wide, fixed height", {1440, 1280}, ResolutionPolicy::FIXED_HEIGHT, {1440, 1280}, {-360, 0}},
         {"show all letterboxes", {1080, 2340}, ResolutionPolicy::SHOW_ALL, {720, 1280}, {0, 0}},
     };
-    GLView* view = director->getOpenGLView();
+    GLView* view = GLView::createWithRect("Zumi Bramble", Rect(0, 0, 576, 1024));
+    director->setOpenGLView(view);
+    EXPECT_EQ(view->getFrameSize(), Size(576, 1024));
     for (const Case& c : cases) {
         view->setFrameSize(c.frame.width, c.frame.height);
         view->setDesignResolutionSize(720, 1280, c.policy);
@@ -189,6 +191,7 @@ TEST_F(DirectorTest, ResetDropsScenesSchedulesActionsAndListeners) {
     input::touchBegan({1, 1});
     director->setDisplayStats(true);
     director->setAnimationInterval(1.0 / 30);
+    director->setOpenGLView(GLView::create("view"));
 
     director->reset();
     EXPECT_EQ(director->getRunningScene(), nullptr);
@@ -197,5 +200,6 @@ TEST_F(DirectorTest, ResetDropsScenesSchedulesActionsAndListeners) {
     EXPECT_EQ(input::pendingCount(), 0u);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    EXPECT_EQ(director->getOpenGLView()->getViewName(), "engine");  // the default view again
     EXPECT_EQ(AutoreleasePool::current().size(), 0u);
 }
