@@ -40,9 +40,9 @@ const AttrMap& levelDefinition(const std::string& key) {
 void Level::loadxmlTMX() {
     if (!xmlTMXData.empty()) return;
     auto* files = engine::FileUtils::getInstance();
-    std::string path = files->fullPathForFilename(FILE_LEVEL_TMX);
-    if (path.empty() || !files->isFileExist(path)) return;
-    std::string text = files->getStringFromFile(path);
+    // Asked by name, so a relative resource root resolves once.
+    if (files->fullPathForFilename(FILE_LEVEL_TMX).empty() || !files->isFileExist(FILE_LEVEL_TMX)) return;
+    std::string text = files->getStringFromFile(FILE_LEVEL_TMX);
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
         engine::log("level definitions %s do not parse: %s", FILE_LEVEL_TMX, doc.ErrorStr());

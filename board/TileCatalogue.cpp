@@ -29,9 +29,9 @@ float MTile::_tileAccelerationFalling = 0;
 void MTile::loadXmlData() {
     if (!xmlData.empty()) return;
     auto* files = engine::FileUtils::getInstance();
-    std::string path = files->fullPathForFilename(FILE_TILE);
-    if (path.empty() || !files->isFileExist(path)) return;
-    std::string text = files->getStringFromFile(path);
+    // Asked by name, so a relative resource root resolves once.
+    if (files->fullPathForFilename(FILE_TILE).empty() || !files->isFileExist(FILE_TILE)) return;
+    std::string text = files->getStringFromFile(FILE_TILE);
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
     if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
         engine::log("tile catalogue %s does not parse: %s", FILE_TILE, doc.ErrorStr());

@@ -14,6 +14,7 @@
 #include "services/MConfig.h"
 #include "services/TextForms.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +82,11 @@ int main(int argc, char** argv) {
         if (verbose) std::fprintf(stderr, "%s\n", line.c_str());
     });
 
+    // An absolute root, so every lookup resolves the same way whatever the working directory.
+    if (char* absolute = realpath(resources.c_str(), nullptr)) {
+        resources = absolute;
+        std::free(absolute);
+    }
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(resources);
     MConfig::loadXmlFile();
