@@ -8,6 +8,7 @@
 #include "engine/desktop/TextDrawer.h"
 #include "engine/input/Input.h"
 #include "engine/render/Image.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AppDelegate.h"
 
@@ -24,6 +25,7 @@ DesktopHost::DesktopHost() = default;
 DesktopHost::~DesktopHost() { close(); }
 
 void DesktopHost::close() {
+    if (renderer_) ScreenCapture::setBackend(nullptr);
     text_.reset();
     renderer_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
@@ -58,6 +60,7 @@ bool DesktopHost::openWindow(const std::string& title, int width, int height) {
     renderer_->setPresent(true);
     text_ = std::make_unique<TextDrawer>();
     syncFrameSize();
+    installCapture();
     return true;
 }
 
@@ -77,7 +80,13 @@ bool DesktopHost::openOffscreen(int width, int height) {
     renderer_ = std::make_unique<SdlRenderer>(sdl_);
     text_ = std::make_unique<TextDrawer>();
     syncFrameSize();
+    installCapture();
     return true;
+}
+
+void DesktopHost::installCapture() {
+    // The game's screen capture writes the last rendered frame.
+    ScreenCapture::setBackend([this](const std::string& path) { return screenshot(path); });
 }
 
 int DesktopHost::targetWidth() const {

@@ -7,6 +7,8 @@
 // game's design resolution and policy (720 by 1280, fixed width) decide the scale.
 // Rendering happens after each director step (drawFrame on the running scene).
 //
+// While open, the host is the engine's screen-capture backend.
+//
 // Offscreen needs no display: SDL's software renderer draws into a surface, which
 // screenshot() writes as PNG and pixel() reads for tests.
 
@@ -73,6 +75,7 @@ public:
 
 private:
     void close();
+    void installCapture();
     void goBackground();
     void goForeground();
 

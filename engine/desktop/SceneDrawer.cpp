@@ -1,10 +1,13 @@
 #include "engine/desktop/SceneDrawer.h"
 
+#include "engine/desktop/ParticleDrawer.h"
 #include "engine/desktop/SdlRenderer.h"
 #include "engine/desktop/TextDrawer.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 namespace desktop {
@@ -12,10 +15,22 @@ namespace desktop {
 namespace {
 
 void drawSelf(Node* node, const Transform& nodeToWorld, SdlRenderer& renderer, TextDrawer& text) {
-    if (auto* label = dynamic_cast<Label*>(node))
+    if (auto* label = dynamic_cast<Label*>(node)) {
         text.draw(*label, nodeToWorld, renderer);
-    else
+    } else if (auto* particles = dynamic_cast<ParticleSystem*>(node)) {
+        drawParticles(*particles, nodeToWorld, renderer);
+    } else if (auto* widget = dynamic_cast<ui::Widget*>(node)) {
+        // A widget's pictures and texts are internal nodes outside the tree; they take
+        // the widget's displayed colour and opacity (as Widget::draw does).
+        for (Node* part : widget->getRendererNodes()) {
+            if (!part || !part->isVisible()) continue;
+            part->setColor(widget->getDisplayedColor());
+            part->setOpacity(widget->getDisplayedOpacity());
+            drawNode(part, nodeToWorld, renderer, text);
+        }
+    } else {
         node->draw(renderer, nodeToWorld);
+    }
 }
 
 void drawChildrenAndSelf(Node* node, const Transform& nodeToWorld, SdlRenderer& renderer, TextDrawer& text) {

@@ -1,0 +1,54 @@
+#include "app/game/GameBoot.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TTFFont.h"
+#include "engine/services/FileUtils.h"
+#include "services/Kit.h"
+#include "services/MConfig.h"
+#include "services/TextForms.h"
+
+#if GAME_HAVE_BOARD
+#include "board/Level.h"
+#include "board/MTile.h"
+#endif
+
+namespace game {
+
+bool haveBoard() {
+#if GAME_HAVE_BOARD
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool boot(const std::string& resources) {
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(resources);
+    if (!files->isFileExist("data/config.xml")) return false;
+    auto* director = engine::Director::getInstance();
+    director->getOpenGLView()->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FIXED_WIDTH);
+    director->setAnimationInterval(1.0 / 60);
+    if (engine::ttf::getFallbackFont().empty())
+        engine::ttf::setFallbackFont(files->fullPathForFilename("fonts/arial.ttf"));
+
+    Kit::loadResource("data/loading.json");
+    // The board's own pieces (checkerboard, border, conveyors) have a sheet of their own.
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheets/board.plist");
+
+    MConfig::loadXmlFile();
+#if GAME_HAVE_BOARD
+    MTile::loadXmlData();
+    Level::loadxmlTMX();
+    MConfig& config = *MConfig::getInstance();
+    MTile::_tileSize = strTo<engine::Size>(config["tilesize"]);
+    MTile::_tileTMXSize = strTo<engine::Size>(config["tileTMXsize"]);
+    MTile::_tileSpeedFalling = strTo<float>(config["tilespeedfalling"]);
+    MTile::_tileAccelerationFalling = strTo<float>(config["tileaccelerationfalling"]);
+#endif
+    return true;
+}
+
+} // namespace game

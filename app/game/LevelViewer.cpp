@@ -1,0 +1,244 @@
+#include "app/game/LevelViewer.h"
+
+#include "engine/core/Director.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
+
+#include <SDL_keycode.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#if GAME_HAVE_BOARD
+#include "board/Level.h"
+#include "board/MTile.h"
+#include "board/NullObject.h"
+#endif
+
+namespace game {
+
+namespace {
+
+std::string mapPath(int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "maps/map_%d.tmx", n);
+    return name;
+}
+
+#if GAME_HAVE_BOARD
+
+std::string frameName(const char* pattern, int code) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, code);
+    return name;
+}
+
+// Border frames by the four-bit code of the cells around a grid corner (1 above left,
+// 2 above right, 4 below left, 8 below right); two frames for the diagonal codes.
+const char* const kBorderFrames[16][2] = {
+    {nullptr, nullptr},           {"tile2_4_1.png", nullptr}, {"tile2_3_1.png", nullptr},
+    {"tile2_5.png", nullptr},     {"tile2_2.png", nullptr},   {"tile2_7.png", nullptr},
+    {"tile2_1_1.png", "tile2_4.png"}, {"tile2_1_1.png", nullptr}, {"tile2_1.png", nullptr},
+    {"tile2_2_1.png", "tile2_3.png"}, {"tile2_8.png", nullptr}, {"tile2_2_1.png", nullptr},
+    {"tile2_6.png", nullptr},     {"tile2_3.png", nullptr},   {"tile2_4.png", nullptr},
+    {nullptr, nullptr}};
+
+bool isReal(const Level& level, int column, int row, int columns, int rows) {
+    if (column < 0 || row < 0 || column >= columns || row >= rows) return false;
+    MTile* cell = level.tileAt(column, row);
+    return cell && !cell->getChild<NullObject*>();
+}
+
+engine::Sprite* framedSprite(const std::string& frame, const engine::Vec2& at) {
+    engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(frame);
+    if (!s) s = engine::Sprite::create();
+    s->setPosition(at);
+    return s;
+}
+
+void addBorder(engine::Node* layer, const Level& level, int columns, int rows) {
+    const engine::Size cell = MTile::_tileSize;
+    for (int d = 0; d <= rows; ++d)
+        for (int i = 0; i <= columns; ++i) {
+            int code = (isReal(level, i - 1, d, columns, rows) ? 1 : 0) | (isReal(level, i, d, columns, rows) ? 2 : 0) |
+                       (isReal(level, i - 1, d - 1, columns, rows) ? 4 : 0) |
+                       (isReal(level, i, d - 1, columns, rows) ? 8 : 0);
+            engine::Vec2 corner = Level::pointForCoord(i, d, {0.5f, 0.5f}) - engine::Vec2(cell.width / 2, cell.height / 2);
+            for (const char* frame : kBorderFrames[code])
+                if (frame) layer->addChild(framedSprite(frame, corner));
+        }
+}
+
+int endCode(const engine::Vec2& cell, const engine::Vec2& next) {
+    if (next.y == cell.y) return next.x > cell.x ? 1 : 2;
+    return next.y > cell.y ? 4 : 8;
+}
+
+void addConveyors(engine::Node* layer, Level& level) {
+    for (const std::vector<engine::Vec2>& path : level.transformPaths) {
+        if (path.size() < 2) continue;
+        const bool closed = path.front() == path.back();
+        std::vector<engine::Vec2> points = path;
+        if (closed) points.push_back(path[1]);
+        for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+            const engine::Vec2 p = points[i - 1], q = points[i], n = points[i + 1];
+            int code = 0;
+            if ((p.y == q.y && p.x < q.x) || (n.y == q.y && n.x < q.x)) code |= 1;
+            if ((n.y == q.y && n.x > q.x) || (p.y == q.y && p.x > q.x)) code |= 2;
+            if ((p.y > n.y && p.x < n.x) || (p.y < n.y && p.x > n.x)) code |= 4;
+            if ((p.y > n.y && p.x > n.x) || (p.y < n.y && p.x < n.x)) code |= 8;
+            layer->addChild(framedSprite(frameName("ditch_%d.png", code),
+                                         Level::pointForCoord(int(q.x), int(q.y), {0.5f, 0.5f})), 1);
+        }
+        if (!closed) {
+            const engine::Vec2 f = path.front(), l = path.back();
+            layer->addChild(framedSprite(frameName("ditch_%d.png", endCode(f, path[1])),
+                                         Level::pointForCoord(int(f.x), int(f.y), {0.5f, 0.5f})), 1);
+            layer->addChild(framedSprite(frameName("ditch_%d.png", endCode(l, path[path.size() - 2])),
+                                         Level::pointForCoord(int(l.x), int(l.y), {0.5f, 0.5f})), 1);
+        }
+        // Travel arrows on the belt cells (the cell's own sprite shows them).
+        int last = 1;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            const engine::Vec2 a = points[i], b = points[i + 1];
+            last = b.x > a.x ? 1 : b.x < a.x ? 2 : b.y > a.y ? 4 : 8;
+            if (MTile* cell = level.tileAt(a)) cell->addTileFrame(frameName("hiii_%d.png", last));
+        }
+        if (MTile* cell = level.tileAt(points.back())) cell->addTileFrame(frameName("hiii_%d.png", last));
+    }
+}
+
+#endif
+
+} // namespace
+
+int levelCount() {
+    int n = 0;
+    while (engine::FileUtils::getInstance()->isFileExist(mapPath(n + 1))) ++n;
+    return n;
+}
+
+engine::Scene* createLevelScene(int levelNumber, int startRow) {
+#if GAME_HAVE_BOARD
+    Level* level = Level::create(levelNumber);
+    if (!level) return nullptr;
+    auto* director = engine::Director::getInstance();
+    const engine::Rect visible = director->getVisibleRect();
+    const engine::Size cell = MTile::_tileSize;
+    const int columns = level->getAttr<int>("numberColumn");
+    const int rows = level->getAttr<int>("numberRow");
+    const int shownRows = std::min(rows, Level::kWindowRows);
+    if (startRow < 0) startRow = level->getAttr<int>("startRow");
+    startRow = std::max(0, std::min(startRow, rows - shownRows));
+
+    engine::Scene* scene = engine::Scene::create();
+    scene->setUserObject(level);  // the scene keeps the level (and its cells) alive
+    level->release();
+
+    engine::Sprite* background = engine::Sprite::create("background/bg1.png");
+    if (background) {
+        background->setAnchorPoint({0, 0});
+        background->setPosition(visible.origin);
+        const engine::Size s = background->getContentSize();
+        if (s.width > 0 && s.height > 0)
+            background->setScale(visible.size.width / s.width, visible.size.height / s.height);
+        scene->addChild(background, -1, std::string("background"));
+    }
+
+    // The board centred by its real columns and at most nine rows.
+    const int boardW = int(cell.width * columns), boardH = int(cell.height * shownRows);
+    engine::Node* boardRoot = engine::Node::create();
+    boardRoot->setPosition(visible.getMidX() - float(boardW / 2), visible.getMidY() - float(boardH / 2));
+    scene->addChild(boardRoot, 0, std::string("boardRoot"));
+
+    // The shown window: eight columns wide, 15 points beyond the board on every side.
+    engine::Node* stencil = engine::Node::create();
+    stencil->setPosition(-15, -15);
+    engine::Sprite* mask = engine::Sprite::create("black.png");
+    if (!mask) mask = engine::Sprite::create();
+    mask->setAnchorPoint({0, 0});
+    mask->setScale(cell.width * 8 + 30, cell.height * shownRows + 30);
+    stencil->addChild(mask);
+    engine::ClippingNode* clipper = engine::ClippingNode::create(stencil);
+    boardRoot->addChild(clipper, 2, std::string("clipper"));
+    engine::Node* tileLayer = engine::Node::create();
+    tileLayer->setPositionY(-float(startRow) * cell.height);
+    clipper->addChild(tileLayer, 2, std::string("tileLayer"));
+
+    int depth = rows * columns + 3;
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < columns; ++k) {
+            MTile* tile = level->tileAt(k, r);
+            if (!tile || !tile->tileSprite) continue;
+            tile->addTileFrame("tile2_null.png");
+            tile->setCorrectPosition();
+            if (!tile->tileSprite->getParent()) tileLayer->addChild(tile->tileSprite, depth--);
+            const bool isNull = tile->getChild<NullObject*>() != nullptr;
+            tileLayer->addChild(framedSprite(isNull ? std::string("tile2_null.png") : frameName("tile%d.png", (k + r) % 2),
+                                             Level::pointForCoord(k, r, {0.5f, 0.5f})),
+                                0);
+        }
+    addBorder(tileLayer, *level, columns, rows);
+    addConveyors(tileLayer, *level);
+
+    // Heading: the level in the bitmap font, its size in a TrueType label.
+    engine::Label* number = engine::Label::createWithBMFont("fonts/font_score_show.fnt", std::to_string(levelNumber));
+    number->setAnchorPoint({0.5f, 0.5f});
+    number->setPosition(visible.getMidX(), visible.getMaxY() - 90);
+    scene->addChild(number, 3, std::string("levelNumber"));
+    char info[128];
+    std::snprintf(info, sizeof info, "Level %d: %d x %d, rows %d-%d", levelNumber, columns, rows, startRow,
+                  startRow + shownRows - 1);
+    engine::Label* title = engine::Label::createWithTTF(info, "fonts/Marker Felt.ttf", 30);
+    title->setAnchorPoint({0.5f, 0.5f});
+    title->setPosition(visible.getMidX(), visible.getMaxY() - 160);
+    scene->addChild(title, 3, std::string("title"));
+    engine::Label* help = engine::Label::createWithTTF("left/right: level   up/down: scroll", "fonts/arial.ttf", 22);
+    help->setAnchorPoint({0.5f, 0.5f});
+    help->setPosition(visible.getMidX(), visible.getMinY() + 60);
+    help->setOpacity(200);
+    scene->addChild(help, 3, std::string("help"));
+    return scene;
+#else
+    (void)levelNumber;
+    (void)startRow;
+    return nullptr;
+#endif
+}
+
+bool LevelViewer::show(int levelNumber, int startRow) {
+    engine::Scene* scene = createLevelScene(levelNumber, startRow);
+    if (!scene) return false;
+    level_ = levelNumber;
+#if GAME_HAVE_BOARD
+    const Level* level = dynamic_cast<Level*>(scene->getUserObject());
+    rows_ = level ? level->getAttr<int>("numberRow") : 0;
+    const engine::Node* layer = scene->getChildByPath("boardRoot/clipper/tileLayer");
+    startRow_ = layer && MTile::_tileSize.height > 0 ? int(-layer->getPositionY() / MTile::_tileSize.height + 0.5f) : 0;
+#endif
+    auto* director = engine::Director::getInstance();
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    return true;
+}
+
+void LevelViewer::handleKey(int key) {
+    const int count = levelCount();
+    if ((key == SDLK_RIGHT || key == SDLK_PAGEDOWN) && level_ < count) {
+        show(level_ + 1);
+    } else if ((key == SDLK_LEFT || key == SDLK_PAGEUP) && level_ > 1) {
+        show(level_ - 1);
+    } else if (key == SDLK_UP && startRow_ + 9 < rows_) {
+        show(level_, startRow_ + 1);
+    } else if (key == SDLK_DOWN && startRow_ > 0) {
+        show(level_, startRow_ - 1);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,320 @@
+// The offscreen renderer draws what the scene graph holds: pixels read back from the
+// software target at known world points.
+#include "tests/desktop/DesktopTest.h"
+
+#include "engine/core/Director.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/DrawNode.h"
+#include "engine/render/Image.h"
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+
+#include <cstdio>
+
+using engine::Rgb;
+using engine::Rgba;
+using engine::Vec2;
+
+namespace {
+
+const Rgb kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255), kBlack(0, 0, 0), kWhite(255, 255, 255);
+
+engine::DrawNode* rect(float x, float y, float w, float h, Rgb colour) {
+    engine::DrawNode* d = engine::DrawNode::create();
+    d->drawSolidRect(Vec2(x, y), Vec2(x + w, y + h), Rgba(colour, 255));
+    return d;
+}
+
+// A 20 x 40 upright picture (top left green, top right red, bottom half blue) stored
+// the way sheets store rotated frames: turned 90 degrees clockwise, 40 wide, 20 high.
+engine::Texture2D* rotatedPictureTexture() {
+    engine::Image image;
+    image.width = 40;
+    image.height = 20;
+    image.rgba.resize(40 * 20 * 4);
+    for (int sy = 0; sy < 20; ++sy)
+        for (int sx = 0; sx < 40; ++sx) {
+            const int ux = sy, uy = 40 - 1 - sx;  // upright pixel stored here
+            Rgb c = uy >= 20 ? kBlue : (ux < 10 ? kGreen : kRed);
+            uint8_t* p = &image.rgba[(sy * 40 + sx) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+        }
+    auto* t = new engine::Texture2D();
+    t->initWithImage(std::move(image), "rotated-test");
+    t->autorelease();
+    return t;
+}
+
+} // namespace
+
+TEST_F(DesktopTest, SolidRectsLandAtTheirWorldPointsWithYUp) {
+    openTarget();
+    engine::Node* root = engine::Node::create();
+    root->addChild(rect(100, 100, 100, 50, kRed));
+    root->addChild(rect(600, 1200, 50, 50, kGreen));
+    render(root);
+    EXPECT_TRUE(colourNear(pixelAtWorld(150, 125), kRed));
+    EXPECT_TRUE(colourNear(pixelAtWorld(150, 160), kBlack));  // above the red rect
+    EXPECT_TRUE(colourNear(pixelAtWorld(625, 1225), kGreen));  // top right: y grows upwards
+    EXPECT_TRUE(colourNear(pixelAtWorld(625, 55), kBlack));
+}
+
+TEST_F(DesktopTest, FixedWidthScalesTheDesignToTheFrameWidth) {
+    openTarget(360, 800);  // half width: 0.5 pixel per point, 1600 points high
+    engine::Node* root = engine::Node::create();
+    root->addChild(rect(0, 0, 360, 100, kRed));  // left half of the design width
+    render(root);
+    const engine::Rect visible = engine::Director::getInstance()->getVisibleRect();
+    EXPECT_FLOAT_EQ(visible.size.width, 720);
+    EXPECT_FLOAT_EQ(visible.size.height, 1600);
+    EXPECT_TRUE(colourNear(pixelAtWorld(300, 50), kRed));
+    EXPECT_TRUE(colourNear(pixelAtWorld(400, 50), kBlack));
+    // 360 points are 180 pixels: the rect ends at the middle of the target.
+    EXPECT_TRUE(colourNear(host->pixel(170, host->targetHeight() - 1 - int((50 + 160) * 0.5f)), kRed));
+    EXPECT_TRUE(colourNear(host->pixel(190, host->targetHeight() - 1 - int((50 + 160) * 0.5f)), kBlack));
+}
+
+TEST_F(DesktopTest, OpacityAndColourCascadeToChildren) {
+    openTarget();
+    engine::Node* root = engine::Node::create();
+    engine::Node* faded = engine::Node::create();
+    faded->setOpacity(128);
+    faded->addChild(rect(0, 0, 100, 100, kWhite));
+    engine::Node* own = engine::Node::create();
+    own->setOpacity(128);
+    own->setCascadeOpacityEnabled(false);
+    own->addChild(rect(200, 0, 100, 100, kWhite));
+    root->addChild(faded);
+    root->addChild(own);
+    render(root);
+    EXPECT_TRUE(colourNear(pixelAtWorld(50, 50), Rgb(128, 128, 128), 3));
+    EXPECT_TRUE(colourNear(pixelAtWorld(250, 50), kWhite, 3));  // cascade off: the child stays opaque
+}
+
+TEST_F(DesktopTest, SpriteColourMultipliesItsPicture) {
+    openTarget();
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheets/board.plist");
+    engine::Node* parent = engine::Node::create();
+    parent->setColor(Rgb(255, 0, 0));  // cascades into the sprite
+    engine::Sprite* square = engine::Sprite::createWithSpriteFrameName("tile0.png");
+    ASSERT_NE(square, nullptr);
+    square->setPosition(360, 640);
+    parent->addChild(square);
+    render(parent);
+    Rgba p = pixelAtWorld(360, 640);
+    EXPECT_GT(p.r, 40);
+    EXPECT_EQ(p.g, 0);
+    EXPECT_EQ(p.b, 0);
+}
+
+TEST_F(DesktopTest, RotatedFrameIsDrawnUprightAndUnmirrored) {
+    openTarget();
+    engine::Texture2D* texture = rotatedPictureTexture();
+    engine::SpriteFrame* frame = engine::SpriteFrame::create("rot", texture, engine::Rect(0, 0, 20, 40), true,
+                                                             Vec2(), engine::Size(20, 40));
+    engine::Sprite* s = engine::Sprite::createWithSpriteFrame(frame);
+    ASSERT_NE(s, nullptr);
+    s->setPosition(360, 640);
+    s->setScale(4);  // 80 x 160 points around the centre
+    render(s);
+    EXPECT_TRUE(colourNear(pixelAtWorld(340, 700), kGreen));  // top left
+    EXPECT_TRUE(colourNear(pixelAtWorld(380, 700), kRed));    // top right
+    EXPECT_TRUE(colourNear(pixelAtWorld(340, 580), kBlue));   // bottom
+    EXPECT_TRUE(colourNear(pixelAtWorld(380, 580), kBlue));
+    EXPECT_TRUE(colourNear(pixelAtWorld(360, 730), kBlack));  // beyond its 160-point height
+}
+
+TEST_F(DesktopTest, SpriteRotationIsClockwise) {
+    openTarget();
+    engine::Texture2D* texture = rotatedPictureTexture();
+    engine::SpriteFrame* frame = engine::SpriteFrame::create("rot", texture, engine::Rect(0, 0, 20, 40), true,
+                                                             Vec2(), engine::Size(20, 40));
+    engine::Sprite* s = engine::Sprite::createWithSpriteFrame(frame);
+    s->setPosition(360, 640);
+    s->setScale(4);
+    s->setRotation(90);  // the top now points right
+    render(s);
+    EXPECT_TRUE(colourNear(pixelAtWorld(420, 620), kRed));   // former top right -> bottom right
+    EXPECT_TRUE(colourNear(pixelAtWorld(420, 660), kGreen));  // former top left -> top right
+    EXPECT_TRUE(colourNear(pixelAtWorld(300, 640), kBlue));
+}
+
+TEST_F(DesktopTest, SheetFramesKeepTheirTrimOffsetAndRotation) {
+    openTarget();
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("sheets/board.plist"));
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("sheets/gems.plist"));
+    // The right-hand border band is stored rotated and trimmed to the band.
+    engine::SpriteFrame* band = cache->getSpriteFrameByName("tile2_7.png");
+    ASSERT_NE(band, nullptr);
+    EXPECT_TRUE(band->isRotated());
+    EXPECT_TRUE(band->isTrimmed());
+    // A multi-colour part is a petal above the cell centre (trimmed: offset upwards).
+    engine::SpriteFrame* petal = cache->getSpriteFrameByName("gem_multi_red.png");
+    ASSERT_NE(petal, nullptr);
+    EXPECT_GT(petal->getOffset().y, 10);
+
+    engine::Node* root = engine::Node::create();
+    engine::Sprite* b = engine::Sprite::createWithSpriteFrameName("tile2_7.png");
+    b->setPosition(200, 640);
+    engine::Sprite* p = engine::Sprite::createWithSpriteFrameName("gem_multi_red.png");
+    p->setPosition(500, 640);
+    root->addChild(b);
+    root->addChild(p);
+    render(root);
+    // Band: just right of the piece's centre, over its full height; nothing to the left.
+    EXPECT_GT(pixelAtWorld(205, 640).r, 150);
+    EXPECT_GT(pixelAtWorld(205, 600).r, 150);
+    EXPECT_TRUE(colourNear(pixelAtWorld(195, 640), kBlack, 2));
+    // Petal: red above the centre, nothing below it.
+    Rgba above = pixelAtWorld(500, 640 + 23);
+    EXPECT_GT(above.r, 150);
+    EXPECT_LT(above.g, 90);
+    EXPECT_TRUE(colourNear(pixelAtWorld(500, 640 - 20), kBlack, 2));
+}
+
+TEST_F(DesktopTest, ClippingCutsContentAtTheStencilRectangle) {
+    openTarget();
+    engine::Node* root = engine::Node::create();
+    engine::ClippingNode* clip = engine::ClippingNode::create(rect(100, 200, 300, 100, kWhite));
+    clip->addChild(rect(0, 0, 720, 1280, kRed));
+    engine::ClippingNode* hole = engine::ClippingNode::create(rect(100, 600, 300, 100, kWhite));
+    hole->setInverted(true);
+    hole->addChild(rect(0, 500, 720, 300, kGreen));
+    root->addChild(clip);
+    root->addChild(hole);
+    render(root);
+    // Inside, and one point beyond each edge.
+    EXPECT_TRUE(colourNear(pixelAtWorld(250, 250), kRed));
+    EXPECT_TRUE(colourNear(pixelAtWorld(100.5f, 250), kRed));
+    EXPECT_TRUE(colourNear(pixelAtWorld(99.5f, 250), kBlack));
+    EXPECT_TRUE(colourNear(pixelAtWorld(399.5f, 250), kRed));
+    EXPECT_TRUE(colourNear(pixelAtWorld(400.5f, 250), kBlack));
+    EXPECT_TRUE(colourNear(pixelAtWorld(250, 299.5f), kRed));
+    EXPECT_TRUE(colourNear(pixelAtWorld(250, 300.5f), kBlack));
+    EXPECT_TRUE(colourNear(pixelAtWorld(250, 199.5f), kBlack));
+    // Inverted: the stencil is a hole in the content.
+    EXPECT_TRUE(colourNear(pixelAtWorld(250, 650), kBlack));
+    EXPECT_TRUE(colourNear(pixelAtWorld(99.5f, 650), kGreen));
+    EXPECT_TRUE(colourNear(pixelAtWorld(400.5f, 650), kGreen));
+    EXPECT_TRUE(colourNear(pixelAtWorld(250, 550), kGreen));
+}
+
+TEST_F(DesktopTest, NestedClipsIntersectAndHolesStayHoles) {
+    openTarget();
+    engine::ClippingNode* outer = engine::ClippingNode::create(rect(100, 100, 400, 400, kWhite));
+    engine::ClippingNode* inner = engine::ClippingNode::create(rect(300, 300, 400, 400, kWhite));
+    inner->addChild(rect(0, 0, 720, 1280, kRed));
+    outer->addChild(inner);
+    // Two overlapping holes in a translucent overlay: each point of the overlay is drawn once.
+    engine::Node* stencil = engine::Node::create();
+    stencil->addChild(rect(100, 900, 200, 100, kWhite));
+    stencil->addChild(rect(200, 950, 200, 100, kWhite));
+    engine::ClippingNode* holes = engine::ClippingNode::create(stencil);
+    holes->setInverted(true);
+    engine::DrawNode* overlay = engine::DrawNode::create();
+    overlay->drawSolidRect(Vec2(0, 800), Vec2(720, 1100), Rgba(255, 255, 255, 128));
+    holes->addChild(overlay);
+    engine::Node* root = engine::Node::create();
+    root->addChild(outer);
+    root->addChild(holes);
+    render(root);
+    EXPECT_TRUE(colourNear(pixelAtWorld(400, 400), kRed));    // in both
+    EXPECT_TRUE(colourNear(pixelAtWorld(200, 200), kBlack));  // outer only
+    EXPECT_TRUE(colourNear(pixelAtWorld(600, 600), kBlack));  // inner only
+    EXPECT_TRUE(colourNear(pixelAtWorld(150, 950), kBlack));   // first hole
+    EXPECT_TRUE(colourNear(pixelAtWorld(350, 1000), kBlack));  // second hole
+    EXPECT_TRUE(colourNear(pixelAtWorld(500, 950), Rgb(128, 128, 128), 3));  // overlay drawn once
+    EXPECT_TRUE(colourNear(pixelAtWorld(150, 1040), Rgb(128, 128, 128), 3));
+}
+
+TEST_F(DesktopTest, TrueTypeLabelDrawsLettersInTheirOwnColours) {
+    openTarget();
+    engine::Label* label = engine::Label::createWithTTF("MM", "fonts/arial.ttf", 80);
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(100, 600);
+    ASSERT_TRUE(label->setLetterColor(1, Rgb(255, 0, 0)));
+    render(label);
+    const engine::Size size = label->getContentSize();
+    ASSERT_GT(size.width, 60);
+    // Scan each half of the label's box: white letters on the left, red on the right.
+    int whiteLeft = 0, redLeft = 0, redRight = 0, whiteRight = 0;
+    for (float y = 600; y < 600 + size.height; y += 2)
+        for (float x = 100; x < 100 + size.width; x += 2) {
+            Rgba p = pixelAtWorld(x, y);
+            const bool left = x < 100 + size.width / 2;
+            if (p.r > 200 && p.g > 200) (left ? whiteLeft : whiteRight)++;
+            if (p.r > 200 && p.g < 60) (left ? redLeft : redRight)++;
+        }
+    EXPECT_GT(whiteLeft, 50);
+    EXPECT_GT(redRight, 50);
+    EXPECT_EQ(redLeft, 0);
+    EXPECT_EQ(whiteRight, 0);
+}
+
+TEST_F(DesktopTest, BitmapFontLabelDrawsFromItsPage) {
+    openTarget();
+    engine::Label* label = engine::Label::createWithBMFont("fonts/font_score_show.fnt", "88");
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint(Vec2(0, 0));
+    label->setPosition(100, 600);
+    label->setOpacity(255);
+    render(label);
+    const engine::Size size = label->getContentSize();
+    ASSERT_GT(size.width, 40);
+    int lit = 0;
+    for (float y = 600; y < 600 + size.height; y += 2)
+        for (float x = 100; x < 100 + size.width; x += 2)
+            if (pixelAtWorld(x, y).r > 150) ++lit;
+    EXPECT_GT(lit, 40);
+    EXPECT_TRUE(colourNear(pixelAtWorld(100 + size.width + 10, 600 + size.height / 2), kBlack, 2));
+}
+
+TEST_F(DesktopTest, ColourLayerFillsItsRectangle) {
+    openTarget();
+    engine::LayerColor* layer = engine::LayerColor::create(Rgba(0, 0, 255, 255), 200, 100);
+    ASSERT_NE(layer, nullptr);
+    layer->setPosition(50, 50);
+    render(layer);
+    EXPECT_TRUE(colourNear(pixelAtWorld(150, 100), kBlue));
+    EXPECT_TRUE(colourNear(pixelAtWorld(260, 100), kBlack));
+}
+
+TEST_F(DesktopTest, MissingPicturesDrawNothingAndNeverStopTheFrame) {
+    openTarget();
+    engine::Node* root = engine::Node::create();
+    engine::Sprite* missingFrame = engine::Sprite::createWithSpriteFrameName("no_such_frame.png");
+    engine::Sprite* missingFile = engine::Sprite::create("no/such/file.png");
+    engine::Label* missingFont = engine::Label::createWithTTF("Hi", "fonts/none.ttf", 40);
+    if (missingFrame) root->addChild(missingFrame);
+    if (missingFile) root->addChild(missingFile);
+    if (missingFont) root->addChild(missingFont);
+    root->addChild(rect(300, 300, 10, 10, kGreen));
+    render(root);
+    engine::Director::getInstance()->step(1.0f / 60.0f);  // and a second frame
+    host->renderFrame();
+    EXPECT_TRUE(colourNear(pixelAtWorld(305, 305), kGreen));
+}
+
+TEST_F(DesktopTest, ScreenshotWritesAPngOfTheTarget) {
+    openTarget(360, 640);
+    render(rect(0, 0, 720, 640, kRed));
+    const std::string path = writableDir() + "shot.png";
+    ASSERT_TRUE(host->screenshot(path));
+    engine::Image image;
+    ASSERT_TRUE(image.initWithFile(path));
+    EXPECT_EQ(image.width, 360);
+    EXPECT_EQ(image.height, 640);
+    ASSERT_TRUE(image.hasPixels());
+    const uint8_t* bottom = &image.rgba[(639 * 360 + 10) * 4];
+    const uint8_t* top = &image.rgba[(10 * 360 + 10) * 4];
+    EXPECT_EQ(bottom[0], 255);
+    EXPECT_EQ(top[0], 0);
+    EXPECT_EQ(bottom[3], 255);
+}
