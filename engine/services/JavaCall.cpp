@@ -248,8 +248,9 @@ bool JavaCall::getStaticMethodInfo(JavaMethodInfo& info, const char* classPath, 
                                    const char* signature) {
     info = JavaMethodInfo();
     if (!classPath || !method || !signature) return false;
+    if (!g_vm.load()) return HostRegistry::instance().hasMethod(classPath, method, signature);
     JNIEnv* env = getEnv();
-    if (!env) return HostRegistry::instance().hasMethod(classPath, method, signature);
+    if (!env) return false;
     jclass cls = findClass(env, classPath);
     if (!cls) return false;
     jmethodID mid = env->GetStaticMethodID(cls, method, signature);
