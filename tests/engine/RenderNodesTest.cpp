@@ -135,6 +135,7 @@ TEST_F(RenderNodesTest, SkeletonReadsItsFilesAndRecordsWhatItPlays) {
     SkeletonNode* a = SkeletonNode::createWithData(data);
     SkeletonNode* b = SkeletonNode::createWithData(data);
     EXPECT_EQ(a->getSkeletonData(), b->getSkeletonData());
+    b->retain();  // kept out of the scene
     a->setSlotsToSetupPose();
     a->update(0);
     EXPECT_TRUE(a->setAnimation(0, "idle", true));
@@ -157,6 +158,7 @@ TEST_F(RenderNodesTest, SkeletonReadsItsFilesAndRecordsWhatItPlays) {
     runFrames(48, harness::kExactDt);
     EXPECT_EQ(a->getCurrent(0)->animation, "idle");
     EXPECT_EQ(b->getRecord().size(), 0u);
+    b->release();
 
     RecordingRenderer renderer;
     a->visit(&renderer);
