@@ -1,7 +1,9 @@
 #include "services/TextManager.h"
 
+#include "engine/layout/LayoutLoader.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/ui/Text.h"
 #include "platform/KvPlatform.h"
 #include "platform/Kvlog.h"
 #include "services/JsonUtils.h"
@@ -109,4 +111,13 @@ std::string TextManager::resolveLayoutFont(const std::string& fontPath) {
     }
     if (!path.empty() && files->isFileExist(path)) return path;
     return std::string();
+}
+
+void TextManager::installLayoutFontRule() {
+    engine::LayoutLoader::setTextWidgetHook([](engine::ui::Text* text) {
+        if (!text) return;
+        const std::string font = resolveLayoutFont(text->getFontName());
+        // Without a usable file the layout's own font name stays.
+        if (!font.empty() && font != text->getFontName()) text->setFontName(font);
+    });
 }

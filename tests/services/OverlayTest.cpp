@@ -44,3 +44,47 @@ TEST_F(Overlay, NullCallbackOnlyRemovesTheOverlay) {
 }
 
 } // namespace
+
+namespace {
+
+class OverlayWithLayout : public Overlay {
+protected:
+    void SetUp() override {
+        Overlay::SetUp();
+        engine::FileUtils::getInstance()->setResourceRoot(std::string(GAME_FIXTURES_DIR) + "/services");
+    }
+};
+
+TEST_F(OverlayWithLayout, CallbackAfterTheClipThenGoneInTheSameFrame) {
+    TranScene* overlay = TranScene::create();
+    ASSERT_NE(overlay, nullptr);
+    scene_->addChild(overlay, 10);
+    EXPECT_EQ(overlay->getPosition(), engine::Vec2());
+    ASSERT_EQ(overlay->getChildrenCount(), 1u);
+    EXPECT_EQ(overlay->getChildren()[0]->getPosition(), engine::Vec2(360, 640));
+
+    int calls = 0;
+    bool attachedAtCall = false;
+    const float length = overlay->goOut(engine::CallFunc::create([&] {
+        ++calls;
+        attachedAtCall = overlay->getParent() == scene_;
+    }));
+    EXPECT_FLOAT_EQ(length, 0.5f); // 30 frames at 60 per second
+    harness::runFrames(31, harness::kExactDt); // 0.484 s
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(scene_->getChildrenCount(), 1u);
+    harness::runFrames(1, harness::kExactDt); // 0.5 s
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(attachedAtCall);
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
+}
+
+TEST_F(OverlayWithLayout, GoInPlaysTheUncoveringClip) {
+    TranScene* overlay = TranScene::create();
+    scene_->addChild(overlay, 10);
+    EXPECT_FLOAT_EQ(overlay->goIn(nullptr), 0.5f);
+    harness::runFrames(32, harness::kExactDt);
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
+}
+
+} // namespace

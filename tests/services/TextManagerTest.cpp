@@ -2,7 +2,9 @@
 // from the settings store or the host, and the per-country layout font.
 #include "ServicesFixture.h"
 
+#include "engine/layout/LayoutLoader.h"
 #include "engine/services/FileUtils.h"
+#include "engine/ui/Text.h"
 #include "engine/services/SettingsStore.h"
 #include "services/TextManager.h"
 #include "support/FakeHost.h"
@@ -127,6 +129,27 @@ TEST_F(Texts, PerCountryLayoutFont) {
         store->setStringForKey(kCountryKey, c.code);
         EXPECT_EQ(TextManager::resolveLayoutFont(c.font), c.resolved) << c.code << " " << c.font;
     }
+}
+
+TEST_F(Texts, LayoutTextWidgetsTakeTheCountryFont) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(std::string(GAME_SOURCE_DIR) + "/Resources");
+    files->addMemoryFile("fonts/arialTH.ttf", files->getDataFromFile("fonts/arial.ttf"));
+    TextManager::installLayoutFontRule();
+    const std::string layout =
+        R"({"root":{"kind":"node","children":[{"kind":"text","name":"t","text":"a","font":"fonts/arial.ttf"},)"
+        R"({"kind":"text","name":"s","text":"b","font":"Helvetica"}]}})";
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+
+    store->setStringForKey(kCountryKey, "TH");
+    engine::Node* node = engine::LayoutLoader::createNodeFromString(layout, "test.csb");
+    EXPECT_EQ(node->getChild<engine::ui::Text>("t")->getFontName(), "fonts/arialTH.ttf");
+    EXPECT_EQ(node->getChild<engine::ui::Text>("s")->getFontName(), "Helvetica"); // a system font name stays
+
+    store->setStringForKey(kCountryKey, "VN");
+    node = engine::LayoutLoader::createNodeFromString(layout, "test.csb");
+    EXPECT_EQ(node->getChild<engine::ui::Text>("t")->getFontName(), "fonts/arial.ttf");
+    engine::LayoutLoader::setTextWidgetHook(nullptr);
 }
 
 } // namespace
