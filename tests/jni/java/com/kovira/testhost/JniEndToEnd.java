@@ -1,11 +1,15 @@
 package com.kovira.testhost;
 
+import java.io.File;
+import java.net.URL;
+import java.net.URLClassLoader;
 import java.nio.charset.StandardCharsets;
 import java.util.List;
 
 /**
  * Loads the library into this JVM and checks the JNI boundary end to end. Arguments:
- * the path of libzumibramble.so, then the path of the test natives. Prints one line per
+ * the path of libzumibramble.so, the path of the test natives, and the folder of the
+ * classes only the application class loader can see. Prints one line per
  * check ("ok ..." or "FAIL ...") and exits with 1 when any check failed.
  */
 public final class JniEndToEnd {
@@ -30,11 +34,17 @@ public final class JniEndToEnd {
         return sb.toString();
     }
 
+    @SuppressWarnings("resource") // the application loader lives as long as the process
     public static void main(String[] args) throws Exception {
-        if (args.length < 2) {
-            System.out.println("FAIL usage: JniEndToEnd <libzumibramble.so> <libjni_test_natives.so>");
+        if (args.length < 3) {
+            System.out.println("FAIL usage: JniEndToEnd <libzumibramble.so> <libjni_test_natives.so> <app classes>");
             System.exit(2);
         }
+        // As on a phone: the library is loaded while the app's own class loader is the
+        // thread's context loader.
+        URLClassLoader appLoader = new URLClassLoader(new URL[] {new File(args[2]).toURI().toURL()},
+                                                      JniEndToEnd.class.getClassLoader());
+        Thread.currentThread().setContextClassLoader(appLoader);
         System.load(args[0]);
         System.load(args[1]);
         check("JNI_OnLoad stored the JavaVM", Natives.hasJavaVM(), "no JavaVM");
@@ -126,5 +136,15 @@ public final class JniEndToEnd {
         check("the call ran on the native thread", otherThread, calls);
         check("the thread stayed attached between its calls",
               calls.size() == 2 && calls.get(0).thread.equals(calls.get(1).thread), calls);
+
+        // A class of the application's loader, from a native thread and from a native
+        // method of a system-loader class: FindClass alone sees neither.
+        HostRecorder.clear();
+        String app = "com/kovira/apponly/AppOnly";
+        result = Natives.callFromNewThread(app, "ping", "(Ljava/lang/String;)V", "thread");
+        Natives.callVoidWithText(app, "ping", "(Ljava/lang/String;)V", "main");
+        List<HostRecorder.Call> pings = HostRecorder.calls("AppOnly.ping");
+        check("application classes are found from an attached native thread",
+              "ok".equals(result) && pings.size() == 3, result + " " + pings);
     }
 }
