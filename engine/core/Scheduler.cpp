@@ -10,8 +10,11 @@ struct Scheduler::TargetState {
     std::size_t entries = 0;
 };
 
+// Entries point at their target's state (map nodes do not move). The pointer is only
+// followed while the entry is not removed: removing a target's last entry may erase it.
 struct Scheduler::UpdateEntry {
     void* target = nullptr;
+    TargetState* state = nullptr;
     int priority = 0;
     unsigned long long arrival = 0;
     unsigned long long addedFrame = 0;
@@ -21,6 +24,7 @@ struct Scheduler::UpdateEntry {
 
 struct Scheduler::TimerEntry {
     void* target = nullptr;
+    TargetState* state = nullptr;
     std::string key;
     Callback callback;
     float interval = 0;
@@ -69,6 +73,7 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback
     ++state.entries;
     auto entry = std::make_unique<UpdateEntry>();
     entry->target = target;
+    entry->state = &state;
     entry->priority = priority;
     entry->arrival = arrival_++;
     entry->addedFrame = iterating_ ? frame_ : 0;
@@ -106,6 +111,7 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
     ++state.entries;
     auto entry = std::make_unique<TimerEntry>();
     entry->target = target;
+    entry->state = &state;
     entry->key = key;
     entry->callback = std::move(callback);
     entry->interval = std::max(0.0f, interval);
@@ -183,8 +189,7 @@ void Scheduler::runUpdates(float dt) {
     std::size_t count = updates_.size();
     for (std::size_t i = 0; i < count; ++i) {
         UpdateEntry* entry = updates_[i].get();
-        if (entry->removed || entry->addedFrame == frame_) continue;
-        if (isTargetPaused(entry->target)) continue;
+        if (entry->removed || entry->addedFrame == frame_ || entry->state->paused) continue;
         // Copy: the callback may unschedule (and so clear) itself while running.
         Callback callback = entry->callback;
         if (callback) callback(dt);
@@ -199,7 +204,7 @@ void Scheduler::runTimers(float dt) {
     for (std::size_t i = 0; i < count; ++i) {
         TimerEntry* entry = timers_[i].get();
         if (entry->removed || (entry->addedFrame != 0 && entry->addedFrame >= frame_)) continue;
-        if (isTargetPaused(entry->target)) continue;
+        if (entry->state->paused) continue;
         entry->elapsed += dt;
         // Fires once per reached threshold, keeping the remainder; an interval of 0
         // fires once per frame. A callback can remove its own timer: re-check each time.
@@ -222,8 +227,8 @@ void Scheduler::runTimers(float dt) {
             }
             if (callback) callback(threshold <= 0 ? dt : threshold);
             if (threshold <= 0) entry->elapsed = 0;
-            // Paused from inside the callback: wait for resume.
-            if (isTargetPaused(entry->target)) break;
+            // Removed or paused from inside the callback: stop here.
+            if (entry->removed || entry->state->paused) break;
         }
     }
     --iterating_;
