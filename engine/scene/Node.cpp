@@ -92,6 +92,7 @@ void Node::insertChild(Node* child, int localZOrder) {
 }
 
 void Node::setLocalZOrder(int z) {
+    if (z == localZOrder_) return;  // the same z keeps the node's place among equals
     if (!parent_) {
         localZOrder_ = z;
         return;

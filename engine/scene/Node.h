@@ -4,7 +4,8 @@
 // list of retained children, and the node's actions, schedules and event listeners.
 //
 // Children are kept sorted by local z-order; equal z keeps insertion order (a child
-// whose z changes goes after the others of its new z). Drawing and touch priority
+// whose z changes goes after the others of its new z; setting the same z changes
+// nothing). Drawing and touch priority
 // follow the visit order: children with z < 0, the node itself, children with z >= 0.
 //
 // Lifecycle: a node "runs" while it is inside the running scene. onEnter() starts it

@@ -70,7 +70,10 @@ TEST_F(SceneGraphTest, ChildrenSortByZWithTiesInInsertionOrder) {
     root->addChild(named("e"), -1);
     EXPECT_EQ(names(root), (std::vector<std::string>{"b", "e", "d", "a", "c"}));
 
-    // A reordered child goes after the others of its new z.
+    // Setting the same z keeps the place; a reordered child goes after the others of its new z.
+    root->getChildByName("a")->setLocalZOrder(1);
+    EXPECT_EQ(names(root), (std::vector<std::string>{"b", "e", "d", "a", "c"}));
+    root->getChildByName("a")->setLocalZOrder(2);
     root->getChildByName("a")->setLocalZOrder(1);
     EXPECT_EQ(names(root), (std::vector<std::string>{"b", "e", "d", "c", "a"}));
     root->getChildByName("e")->setLocalZOrder(5);
