@@ -47,6 +47,9 @@ public:
     // Hands a "loadNativeSuccess" answer to the ads manager; other names are ignored.
     void callBackToC(const engine::Value& value, const std::string& name);
 
+    // Forgets the cached device id (tests).
+    void resetForTests() { deviceId_.clear(); }
+
 private:
     KvPlatform();
     std::string deviceId_;

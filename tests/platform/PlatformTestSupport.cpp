@@ -7,6 +7,7 @@
 #include "engine/services/ServicesReset.h"
 #include "engine/services/SettingsStore.h"
 #include "platform/KvAdsManager.h"
+#include "platform/KvPlatform.h"
 #include "platform/NDKHelper.h"
 
 #include <jansson.h>
@@ -141,6 +142,7 @@ void PlatformTest::SetUp() {
     engine::SettingsStore::getInstance()->reset();
     NDKHelper::reset();
     KvAdsManager::resetForTests();
+    KvPlatform::getInstance()->resetForTests();
     host = std::make_unique<harness::FakeHost>();
     engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
 }
