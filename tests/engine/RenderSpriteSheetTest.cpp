@@ -203,6 +203,24 @@ TEST_F(RenderSheetTest, ImagesKeepTheirPixelsAndDamagedOnesAreRefused) {
     EXPECT_EQ(logsContaining("nowhere.png"), 1);
 }
 
+TEST_F(RenderSheetTest, TheGamesOwnSheetsLoadWithTheirPictures) {
+    FileUtils::getInstance()->setResourceRoot(std::string(GAME_SOURCE_DIR) + "/Resources");
+    const char* sheets[] = {"sheets/ui.plist", "sheets/gems.plist", "sheets/objects.plist", "sheets/board.plist"};
+    for (const char* sheet : sheets) {
+        SCOPED_TRACE(sheet);
+        size_t before = frames()->getSpriteFrameCount();
+        ASSERT_TRUE(frames()->addSpriteFramesWithFile(sheet));
+        EXPECT_GT(frames()->getSpriteFrameCount(), before);
+    }
+    EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 4u);
+    SpriteFrame* ditch = frames()->getSpriteFrameByName("ditch_0.png");
+    ASSERT_NE(ditch, nullptr);
+    EXPECT_TRUE(ditch->isRotated());
+    ASSERT_NE(ditch->getTexture(), nullptr);
+    EXPECT_EQ(ditch->getTexture()->getPixelsWide(), 1024);
+    EXPECT_TRUE(logLines.empty());
+}
+
 TEST(RenderImageHeaderTest, ReadsSizesFromPngAndJpegHeaders) {
     // PNG: signature, IHDR of 300 x 20.
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
