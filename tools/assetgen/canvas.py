@@ -206,7 +206,7 @@ def lit(base, cx, cy, radius):
 
     def p(x, y):
         t = clamp01(((x - cx) * 0.55 + (y - cy) * 0.85) / (radius * 1.6) + 0.5)
-        return mix(light, dark, t) if t > 0.5 else mix(light, base, t * 2.0)
+        return mix(base, dark, (t - 0.5) * 2.0) if t > 0.5 else mix(light, base, t * 2.0)
     return p
 
 

@@ -1,0 +1,200 @@
+// Offscreen screenshots of the level viewer checked against the board model: the
+// colour at the centre of each shown gem, the checkerboard's parity, the border band
+// outside the real cells, empty (null) cells, and the nine-row window's clip edges.
+#if GAME_HAVE_BOARD
+
+#include "tests/desktop/DesktopTest.h"
+
+#include "app/game/GameBoot.h"
+#include "app/game/LevelViewer.h"
+#include "board/Gem.h"
+#include "board/Level.h"
+#include "board/MTile.h"
+#include "board/NullObject.h"
+#include "engine/core/Director.h"
+#include "engine/desktop/SdlRenderer.h"
+#include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Scene.h"
+
+#include <SDL_keycode.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+using engine::Rgb;
+using engine::Rgba;
+using engine::Vec2;
+
+namespace {
+
+// The generated art's gem colours (tools/assetgen/art_gems.py).
+const std::map<std::string, Rgb> kGemColours = {
+    {"red", Rgb(0xe8, 0x28, 0x3a)},    {"green", Rgb(0x2f, 0xbf, 0x3f)},  {"blue", Rgb(0x2a, 0x74, 0xf0)},
+    {"yellow", Rgb(0xff, 0xd2, 0x1f)}, {"purple", Rgb(0xa6, 0x3f, 0xe0)}, {"orange", Rgb(0xff, 0x8a, 0x14)},
+};
+
+int distance(const Rgba& a, const Rgb& b) {
+    return std::abs(int(a.r) - b.r) + std::abs(int(a.g) - b.g) + std::abs(int(a.b) - b.b);
+}
+
+std::string nearestGemColour(const Rgba& p) {
+    std::string best;
+    int bestDistance = 1 << 30;
+    for (const auto& c : kGemColours)
+        if (distance(p, c.second) < bestDistance) bestDistance = distance(p, c.second), best = c.first;
+    return bestDistance < 40 ? best : "";
+}
+
+} // namespace
+
+class LevelScreenshotTest : public DesktopTest {
+protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        // The board's catalogues are loaded once and kept for the run, as in the game.
+        ASSERT_TRUE(game::boot(fixtureRoot()));
+        openTarget();
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        DesktopTest::TearDown();
+    }
+
+    // Shows the level, renders, writes the screenshot and decodes it again.
+    void shoot(int levelNumber) {
+        ASSERT_TRUE(viewer.show(levelNumber));
+        engine::Director::getInstance()->step(1.0f / 60.0f);
+        host->renderFrame();
+        const std::string path = writableDir() + "level" + std::to_string(levelNumber) + ".png";
+        ASSERT_TRUE(host->screenshot(path));
+        ASSERT_TRUE(shot.initWithFile(path));
+        ASSERT_EQ(shot.width, 720);
+        ASSERT_EQ(shot.height, 1280);
+        scene = engine::Director::getInstance()->getRunningScene();
+        level = dynamic_cast<Level*>(scene->getUserObject());
+        ASSERT_NE(level, nullptr);
+        tileLayer = scene->getChildByPath("boardRoot/clipper/tileLayer");
+        ASSERT_NE(tileLayer, nullptr);
+    }
+
+    Rgba shotAt(const Vec2& world) const {
+        float px = 0, py = 0;
+        host->renderer()->worldToPixel(world, px, py);
+        const int x = int(std::floor(px)), y = int(std::floor(py));
+        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) return Rgba(0, 0, 0, 0);
+        const uint8_t* p = &shot.rgba[(std::size_t(y) * shot.width + x) * 4];
+        return Rgba(p[0], p[1], p[2], p[3]);
+    }
+    // A point of cell (column, row) in world space; (0.5, 0.5) is its centre.
+    Vec2 cellPoint(int column, int row, float ax, float ay) const {
+        return tileLayer->convertToWorldSpace(Level::pointForCoord(column, row, {ax, ay}));
+    }
+
+    game::LevelViewer viewer;
+    engine::Image shot;
+    engine::Scene* scene = nullptr;
+    Level* level = nullptr;
+    engine::Node* tileLayer = nullptr;
+};
+
+TEST_F(LevelScreenshotTest, LevelOneShowsEveryGemItsCellHoldsOnTheCheckerboard) {
+    shoot(1);
+    const int columns = level->getAttr<int>("numberColumn"), rows = level->getAttr<int>("numberRow");
+    ASSERT_EQ(columns, 7);
+    int gemsChecked = 0, nullCells = 0;
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < columns; ++k) {
+            MTile* cell = level->tileAt(k, r);
+            ASSERT_NE(cell, nullptr);
+            if (cell->getChild<NullObject*>()) {
+                // An empty cell shows neither square nor gem: the background's blue.
+                Rgba centre = shotAt(cellPoint(k, r, 0.5f, 0.5f));
+                EXPECT_EQ(nearestGemColour(centre), "") << "cell " << k << "," << r;
+                ++nullCells;
+                continue;
+            }
+            Gem* gem = cell->getChild<Gem*>();
+            if (!gem || gem->state != "normal" || !gem->sprite) continue;
+            const std::string colour = readAttr<std::string>(gem->attrs, "name", "");
+            if (!kGemColours.count(colour)) continue;
+            const engine::Size s = gem->sprite->getContentSize();
+            Rgba centre = shotAt(gem->sprite->convertToWorldSpace(Vec2(s.width / 2, s.height / 2)));
+            EXPECT_EQ(nearestGemColour(centre), colour) << "cell " << k << "," << r;
+            ++gemsChecked;
+        }
+    EXPECT_EQ(nullCells, 4);  // the four corners of this level
+    EXPECT_GT(gemsChecked, 30);
+
+    // Checkerboard: the corners of cells (free of gems) alternate light (k + r even)
+    // and dark along a row.
+    for (int k = 1; k + 1 < columns; ++k) {
+        const int r = 3;
+        Rgba here = shotAt(cellPoint(k, r, 0.04f, 0.04f));
+        Rgba next = shotAt(cellPoint(k + 1, r, 0.04f, 0.04f));
+        if ((k + r) % 2 == 0)
+            EXPECT_GT(int(here.g), int(next.g) + 15) << "column " << k;
+        else
+            EXPECT_LT(int(here.g) + 15, int(next.g)) << "column " << k;
+    }
+}
+
+TEST_F(LevelScreenshotTest, BorderBandRunsOutsideTheRealCells) {
+    shoot(1);
+    auto isBand = [](const Rgba& p) { return p.r > 170 && p.g > 150 && p.b < 200 && p.r > p.b + 30; };
+    // Left edge of the board at row 3: the band lies just outside, the square inside.
+    EXPECT_TRUE(isBand(shotAt(cellPoint(0, 3, -0.06f, 0.5f))));
+    EXPECT_FALSE(isBand(shotAt(cellPoint(0, 3, 0.04f, 0.5f))));
+    // The empty top-left corner cell: the band runs along the real cell beside it and
+    // above the real cell below it, not across the empty cell's middle.
+    EXPECT_TRUE(isBand(shotAt(cellPoint(1, 6, -0.06f, 0.5f))));
+    EXPECT_TRUE(isBand(shotAt(cellPoint(0, 5, 0.5f, 1.06f))));
+    EXPECT_FALSE(isBand(shotAt(cellPoint(0, 6, 0.5f, 0.5f))));
+}
+
+TEST_F(LevelScreenshotTest, TallLevelShowsOnlyItsNineRowWindow) {
+    shoot(6);
+    const int rows = level->getAttr<int>("numberRow");
+    ASSERT_GT(rows, 9);
+    const int start = viewer.startRow();
+    ASSERT_EQ(start, level->getAttr<int>("startRow"));
+    ASSERT_GE(start, 1);  // so there is a row below the window too
+    auto gemColourAt = [&](int k, int r) {
+        Gem* gem = level->tileAt(k, r) ? level->tileAt(k, r)->getChild<Gem*>() : nullptr;
+        return gem && gem->state == "normal" ? readAttr<std::string>(gem->attrs, "name", "") : std::string();
+    };
+    for (int k = 0; k < 8; ++k) {
+        // Top and bottom rows of the window are drawn...
+        for (int r : {start, start + 8}) {
+            const std::string colour = gemColourAt(k, r);
+            if (kGemColours.count(colour)) {
+                EXPECT_EQ(nearestGemColour(shotAt(cellPoint(k, r, 0.5f, 0.5f))), colour) << k << "," << r;
+            }
+        }
+        // ...the rows beyond it are cut at the clip rectangle (15 points past the board).
+        if (start + 9 < rows) {
+            EXPECT_EQ(nearestGemColour(shotAt(cellPoint(k, start + 9, 0.5f, 0.5f))), "");
+        }
+        EXPECT_EQ(nearestGemColour(shotAt(cellPoint(k, start - 1, 0.5f, 0.5f))), "");
+    }
+    // The clip edge itself, below the window where row start - 1 lies behind it: its
+    // square shows 14 points below the window's edge, the background at 16.
+    const Vec2 edge = cellPoint(0, start, 0.04f, 0.0f);
+    EXPECT_EQ(shotAt(edge - Vec2(0, 14)), shotAt(cellPoint(0, start - 1, 0.04f, 0.9f)));
+    EXPECT_NE(shotAt(edge - Vec2(0, 14)), shotAt(edge - Vec2(0, 16)));
+}
+
+TEST_F(LevelScreenshotTest, ScrollingMovesTheWindowByOneRow) {
+    shoot(6);
+    const int start = viewer.startRow();
+    viewer.handleKey(SDLK_DOWN);
+    engine::Director::getInstance()->step(1.0f / 60.0f);  // the replacement takes effect
+    EXPECT_EQ(viewer.startRow(), start - 1);
+    EXPECT_EQ(viewer.level(), 6);
+    viewer.handleKey(SDLK_RIGHT);
+    engine::Director::getInstance()->step(1.0f / 60.0f);
+    EXPECT_EQ(viewer.level(), 7);
+}
+
+#endif // GAME_HAVE_BOARD
