@@ -127,4 +127,26 @@ JNIEXPORT jstring JNICALL Java_com_kovira_testhost_Natives_callFromNewThread(JNI
     return JavaCall::utf8ToJstring(env, outcome);
 }
 
+// Many calls inside one native frame (from Java, or from an attached native thread,
+// which never returns to Java and so never gets its local references freed for it).
+static int manyCalls(int count) {
+    int correct = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        if (JavaCall::callStaticString("com/kovira/testhost/Echo", "echo", "(Ljava/lang/String;)Ljava/lang/String;",
+                                       n) == n + "\xf0\x9f\x98\x80") {
+            ++correct;
+        }
+    }
+    return correct;
+}
+
+JNIEXPORT jint JNICALL Java_com_kovira_testhost_Natives_manyCalls(JNIEnv*, jclass, jint count, jboolean onNewThread) {
+    if (!onNewThread) return manyCalls(count);
+    int correct = 0;
+    std::thread worker([&] { correct = manyCalls(count); });
+    worker.join();
+    return correct;
+}
+
 } // extern "C"

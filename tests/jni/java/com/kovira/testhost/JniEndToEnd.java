@@ -137,6 +137,11 @@ public final class JniEndToEnd {
         check("the thread stayed attached between its calls",
               calls.size() == 2 && calls.get(0).thread.equals(calls.get(1).thread), calls);
 
+        int correct = Natives.manyCalls(5000, false);
+        check("thousands of calls in one native method", correct == 5000, correct);
+        correct = Natives.manyCalls(5000, true);
+        check("thousands of calls from one native thread", correct == 5000, correct);
+
         // A class of the application's loader, from a native thread and from a native
         // method of a system-loader class: FindClass alone sees neither.
         HostRecorder.clear();

@@ -20,4 +20,6 @@ public final class Natives {
     public static native String echoNativeText();
     /** Calls the method (one String argument) from a new native thread, twice; answers "ok" or an error. */
     public static native String callFromNewThread(String cls, String method, String signature, String tag);
+    /** Makes that many string calls in one native frame; answers how many answered right. */
+    public static native int manyCalls(int count, boolean onNewThread);
 }
