@@ -270,6 +270,12 @@ Node* buildEntry(const Json& entry, const Context& ctx) {
 
 bool parse(const char* data, std::size_t size, const std::string& path, rapidjson::Document& doc) {
     constexpr unsigned kFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag;
+    // Editors on some systems start UTF-8 files with a byte-order mark.
+    if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF && static_cast<unsigned char>(data[1]) == 0xBB &&
+        static_cast<unsigned char>(data[2]) == 0xBF) {
+        data += 3;
+        size -= 3;
+    }
     doc.Parse<kFlags>(data, size);
     if (doc.HasParseError()) {
         log("layout %s: not valid JSON at offset %zu: %s", path.c_str(), doc.GetErrorOffset(),

@@ -24,7 +24,8 @@ bool readKeyframe(const Json& key, TrackProperty property, Keyframe& out) {
         out.tween = false;
         --count;
     }
-    out.frame = std::max(0, static_cast<int>(key[0].GetDouble()));
+    double frame = key[0].GetDouble();
+    out.frame = frame > 0 ? static_cast<int>(std::min(frame, 1e9)) : 0;
     std::vector<float> values;
     for (rapidjson::SizeType i = 1; i < count; ++i) {
         if (key[i].IsNumber()) {

@@ -23,7 +23,11 @@ std::string attr(const XMLElement* e, const char* name, const char* fallback = "
 
 int intAttr(const XMLElement* e, const char* name, int fallback = 0) {
     const char* v = e->Attribute(name);
-    return v ? std::atoi(v) : fallback;
+    if (!v) return fallback;
+    long n = std::strtol(v, nullptr, 10);  // saturates instead of overflowing
+    if (n > 0x7FFFFFFFL) return 0x7FFFFFFF;
+    if (n < -0x7FFFFFFFL) return -0x7FFFFFFF;
+    return static_cast<int>(n);
 }
 
 float floatAttr(const XMLElement* e, const char* name, float fallback = 0) {

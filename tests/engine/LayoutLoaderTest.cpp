@@ -201,7 +201,7 @@ TEST_F(LayoutTest, SlipsInsideAGoodLayoutCostOnlyThemselves) {
         {"kind": "layout", "name": "gone", "file": "engine/layout/no_such.csb"},
         {"kind": "text", "name": "t", "text": 12, "fontSize": "big", "textColor": "#12345"}
     ]}, "timeline": {"duration": 10, "clips": [{"start": 0, "end": 5}],
-        "tracks": [{"node": "odd", "position": [[0, 1], [2, 3, 4], "x"]}]}})";
+        "tracks": [{"node": "odd", "position": [[0, 1], [2, 3, 4], "x", [1e300, 5, 5], [-4, 1, 1]]}]}})";
     Node* root = LayoutLoader::createNodeFromString(text, "cos/slips.csb");
     EXPECT_EQ(root->getName(), "r");
     EXPECT_EQ(root->getPosition(), Vec2(0, 0));
@@ -221,6 +221,12 @@ TEST_F(LayoutTest, SlipsInsideAGoodLayoutCostOnlyThemselves) {
     ASSERT_NE(timeline, nullptr);
     EXPECT_EQ(timeline->getDuration(), 10);
     EXPECT_TRUE(timeline->getAnimationInfos().empty());  // a clip needs a name
+}
+
+TEST_F(LayoutTest, ByteOrderMarkIsSkipped) {
+    Node* root = LayoutLoader::createNodeFromString("\xEF\xBB\xBF{\"root\": {\"name\": \"bom\"}}", "cos/bom.csb");
+    EXPECT_EQ(root->getName(), "bom");
+    EXPECT_TRUE(logLines.empty());
 }
 
 TEST_F(LayoutTest, LayoutThatIncludesItselfIsRefused) {

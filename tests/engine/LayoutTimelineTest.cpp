@@ -219,12 +219,15 @@ TEST_F(LayoutTimelineTest, IsAnActionFoundByTagThatNeverFinishes) {
 TEST_F(LayoutTimelineTest, UnknownClipOrBadRangeChangesNothing) {
     timeline->play("in", false);
     runFrames(10);
+    logLines.clear();
     timeline->play("nope", false);
     timeline->gotoFrameAndPlay(40, 20, false);
     EXPECT_EQ(timeline->getStartFrame(), 0);
     EXPECT_EQ(timeline->getEndFrame(), 30);
     EXPECT_EQ(timeline->getCurrentFrame(), 10);
-    EXPECT_EQ(logLines.size(), 2u);
+    ASSERT_EQ(logLines.size(), 2u);
+    EXPECT_NE(logLines[0].find("nope"), std::string::npos) << logLines[0];
+    EXPECT_NE(logLines[1].find("40 to 20"), std::string::npos) << logLines[1];
     // A range past the end is clamped to the timeline.
     timeline->gotoFrameAndPlay(50, 500, false);
     EXPECT_EQ(timeline->getEndFrame(), 60);
