@@ -137,7 +137,8 @@ SkeletonData* SkeletonData::createWithFiles(const std::string& jsonFile, const s
 bool SkeletonData::initWithText(const std::string& json, const std::string& atlas, const std::string& atlasPath,
                                 float scale) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
+    // Iterative parsing: a deeply nested (damaged) file cannot exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;
     if (!parseAtlas(atlas, atlasPath, pages_, regions_)) return false;
     scale_ = scale;

@@ -65,7 +65,9 @@ TTF_Font* openLocked(const std::string& fontFile, int size) {
 // The font itself or the fallback; logs a missing font once per file.
 TTF_Font* fontFor(const std::string& fontFile, float fontSize) {
     State& s = state();
-    int size = std::max(1, static_cast<int>(std::lround(fontSize)));
+    // Sizes from data files are clamped: 0, negative or absurd sizes still measure.
+    float clamped = std::isfinite(fontSize) ? std::clamp(fontSize, 1.0f, 1024.0f) : 12.0f;
+    int size = static_cast<int>(std::lround(clamped));
     TTF_Font* font = openLocked(fontFile, size);
     if (font) return font;
     if (s.reported.insert(fontFile).second)

@@ -8,6 +8,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 
+#include <cmath>
+
 using namespace engine;
 
 namespace {
@@ -60,6 +62,13 @@ TEST_F(LabelTest, MissingFontIsMeasuredWithTheFallbackAndLoggedOnce) {
     Label::createWithTTF("again", "fonts/nope.ttf", 20);
     EXPECT_EQ(missing->getContentSize(), reference->getContentSize());
     EXPECT_EQ(logsContaining("fonts/nope.ttf"), 1);
+
+    // Sizes from damaged data still measure.
+    for (float size : {0.0f, -8.0f, 1e30f, std::nanf("")}) {
+        SCOPED_TRACE(size);
+        Label* odd = Label::createWithTTF("Hello", kDejaVu, size);
+        EXPECT_GT(odd->getContentSize().width, 0);
+    }
 
     // Bytes that are no font behave as a missing file.
     FileUtils::getInstance()->addMemoryFile("fonts/broken.ttf", "not a font at all");

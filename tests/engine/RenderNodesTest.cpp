@@ -173,7 +173,9 @@ TEST_F(RenderNodesTest, BrokenSkeletonFilesGiveAnEmptyNode) {
     files->addMemoryFile("spine/bad.atlas", "page.png\nsize: 4,4\n");
     files->addMemoryFile("spine/noatlas.json", "{}");
     files->addMemoryFile("spine/noatlas.atlas", "  xy: 1, 2\n");
-    const char* names[] = {"spine/bad", "spine/noatlas", "spine/missing"};
+    files->addMemoryFile("spine/deep.json", std::string(200000, '[') + std::string(200000, ']'));
+    files->addMemoryFile("spine/deep.atlas", "page.png\nsize: 4,4\n");
+    const char* names[] = {"spine/bad", "spine/noatlas", "spine/missing", "spine/deep"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         logLines.clear();

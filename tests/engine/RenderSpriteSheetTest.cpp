@@ -11,6 +11,12 @@ using namespace engine;
 
 namespace {
 
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 class RenderSheetTest : public VisualTest {
 protected:
     SpriteFrameCache* frames() { return SpriteFrameCache::getInstance(); }
@@ -130,6 +136,7 @@ TEST_F(RenderSheetTest, MalformedSheetsGiveNothingAndNeverCrash) {
         {"a good and a bad frame", "<plist><dict><key>frames</key><dict><key>a.png</key>" + good +
                                        "<key>b.png</key><string>oops</string></dict></dict></plist>"},
         {"key without value", "<plist><dict><key>frames</key></dict></plist>"},
+        {"nested too deep", "<plist>" + repeat("<array>", 90) + repeat("</array>", 90) + "</plist>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
