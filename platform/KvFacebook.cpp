@@ -23,6 +23,12 @@ bool isMap(const engine::Value& value) { return value.getType() == engine::Value
 
 KvFacebook* KvFacebook::m_sIntance = nullptr;
 
+void KvFacebook::resetForTests() {
+    NDKHelper::removeSelectorsInGroup(GROUP);
+    delete m_sIntance;
+    m_sIntance = nullptr;
+}
+
 KvFacebook* KvFacebook::getInstance() {
     if (!m_sIntance) m_sIntance = new KvFacebook();
     return m_sIntance;

@@ -69,6 +69,9 @@ public:
     std::string userId;
     std::string fullName;
 
+    // Drops the instance; the next getInstance builds a fresh one (tests).
+    static void resetForTests();
+
 private:
     KvFacebook();
     void registerAnswer(const char* answer, engine::Node* target);

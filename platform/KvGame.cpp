@@ -13,6 +13,11 @@
 
 KvGame* KvGame::m_sIntance = nullptr;
 
+void KvGame::resetForTests() {
+    delete m_sIntance;
+    m_sIntance = nullptr;
+}
+
 KvGame* KvGame::getInstance() {
     if (!m_sIntance) m_sIntance = new KvGame();
     return m_sIntance;

@@ -40,6 +40,9 @@ public:
     int numberShowInters = -1;
     std::string customJson;
 
+    // Drops the instance; the next getInstance builds a fresh one (tests).
+    static void resetForTests();
+
 private:
     KvGame();
     static KvGame* m_sIntance;

@@ -15,6 +15,12 @@ const char* const kAppleAnswer = "loginAppleCallback";
 
 KvGameServices* KvGameServices::m_sIntance = nullptr;
 
+void KvGameServices::resetForTests() {
+    NDKHelper::removeSelectorsInGroup(GROUP);
+    delete m_sIntance;
+    m_sIntance = nullptr;
+}
+
 KvGameServices* KvGameServices::getInstance() {
     if (!m_sIntance) m_sIntance = new KvGameServices();
     return m_sIntance;

@@ -49,6 +49,9 @@ public:
     SignInCallback appleLoginCallback;
     std::string appleId;
 
+    // Drops the instance; the next getInstance builds a fresh one (tests).
+    static void resetForTests();
+
 private:
     KvGameServices();
     void handleAnswer(const char* answer, const engine::Value& value, std::string& idField,

@@ -7,6 +7,9 @@
 #include "engine/services/ServicesReset.h"
 #include "engine/services/SettingsStore.h"
 #include "platform/KvAdsManager.h"
+#include "platform/KvFacebook.h"
+#include "platform/KvGame.h"
+#include "platform/KvGameServices.h"
 #include "platform/KvPlatform.h"
 #include "platform/NDKHelper.h"
 
@@ -142,6 +145,9 @@ void PlatformTest::SetUp() {
     engine::SettingsStore::getInstance()->reset();
     NDKHelper::reset();
     KvAdsManager::resetForTests();
+    KvGame::resetForTests();
+    KvGameServices::resetForTests();
+    KvFacebook::resetForTests();
     KvPlatform::getInstance()->resetForTests();
     host = std::make_unique<harness::FakeHost>();
     engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
