@@ -9,6 +9,8 @@
 #include "services/UserData.h"
 #include "services/VisibleRect.h"
 
+#include "support/EngineHarness.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -25,8 +27,8 @@ void resetGameSingletons() {
 }
 
 void ServicesTest::SetUp() {
-    engine::resetServicesForTests();
-    engine::Director::getInstance()->reset();
+    harness::resetEngine();
+    harness::pinSeams(); // seeded randomness; the clock is pinned to our own day below
     char dir[] = "/tmp/services_test_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     writable_ = std::string(dir) + "/";
@@ -38,8 +40,7 @@ void ServicesTest::SetUp() {
 
 void ServicesTest::TearDown() {
     resetGameSingletons();
-    engine::Director::getInstance()->reset();
-    engine::resetServicesForTests();
+    harness::resetEngine();
     std::error_code ignored;
     std::filesystem::remove_all(writable_, ignored);
 }
