@@ -141,6 +141,30 @@ TEST_F(LayoutTest, NestedLayoutIsBuiltInPlaceWithItsOwnTimeline) {
     EXPECT_FLOAT_EQ(label->getRotation(), 5 * 360.0f / 20);
 }
 
+TEST_F(LayoutTest, AutoplayClipStartsWhenTheTimelineRunsAndNestedTimelineTakesTheEntryTag) {
+    engine::FileUtils::getInstance()->addMemoryFile("cos/spin.csb", R"({"root": {"name": "spinner"},
+        "timeline": {"clips": [{"name": "idle", "start": 10, "end": 20}], "autoplay": {"clip": "idle"},
+                     "tracks": [{"position": [[10, 0, 0], [20, 100, 0]]}]}})");
+    Node* root = LayoutLoader::createNodeFromString(
+        R"({"root": {"children": [{"kind": "layout", "name": "a", "tag": 77, "file": "cos/spin.csb"}]}})",
+        "cos/host.csb");
+    Node* spinner = root->getChildByName("a");
+    ASSERT_NE(spinner, nullptr);
+    auto* timeline = dynamic_cast<engine::Timeline*>(spinner->getActionByTag(77));
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->getDuration(), 20);  // no "duration": the last frame used
+    EXPECT_TRUE(timeline->isPlaying());
+    EXPECT_EQ(spinner->getPosition(), Vec2(0, 0));
+    auto* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    scene->addChild(root);
+    runFrames(4);
+    EXPECT_FLOAT_EQ(spinner->getPositionX(), 40);
+    runFrames(20);
+    EXPECT_FLOAT_EQ(spinner->getPositionX(), 100);
+    EXPECT_FALSE(timeline->isPlaying());  // autoplay without "loop" plays once
+}
+
 TEST_F(LayoutTest, SameTreeFromBytesAndTheHookSeesEveryTextWidget) {
     std::vector<std::string> seen;
     LayoutLoader::setTextWidgetHook([&seen](engine::ui::Text* text) {
