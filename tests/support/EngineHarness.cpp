@@ -6,6 +6,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/input/Input.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/render/RenderReset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/ServicesReset.h"
@@ -51,7 +53,10 @@ void dumpNode(const Node* node, int depth, std::string& out) {
 } // namespace
 
 void resetEngine() {
+    // Scenes first: freeing nodes releases the textures and sounds they hold.
     Director::getInstance()->reset();
+    engine::resetRenderCachesForTests();
+    engine::LayoutLoader::setTextWidgetHook(nullptr);
     engine::resetServicesForTests();
     describer() = nullptr;
     engine::AutoreleasePool::current().drain();

@@ -27,8 +27,9 @@ constexpr float kFrameDt = 1.0f / 60;
 constexpr std::time_t kPinnedTime = 1768478400;
 constexpr std::uint32_t kRandomSeed = 20260115u;
 
-// Director (scenes, scheduler, actions, listeners, queued input), autorelease pool
-// and every service (files, settings, audio, host registry, log, random, clock).
+// Director (scenes, scheduler, actions, listeners, queued input), autorelease pool,
+// render caches (textures, sprite frames, fonts), the layout loader's text hook and
+// every service (files, settings, audio, host registry, log, random, clock).
 void resetEngine();
 // Randomness seeded with kRandomSeed (the shared engine and rand()), the clock pinned
 // at kPinnedTime with local time equal to UTC.
