@@ -36,6 +36,9 @@ enum class TextureResType { LOCAL, PLIST };
 
 class Widget : public Node {
 public:
+    // Also reachable as Widget::TouchEventType and Widget::TextureResType.
+    using TouchEventType = ::engine::ui::TouchEventType;
+    using TextureResType = ::engine::ui::TextureResType;
     using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
     using ClickCallback = std::function<void(Ref* sender)>;
 

@@ -33,7 +33,7 @@ protected:
         item->setTag(7);
         item->setPosition(50, 60);
         item->setScale(1.5f);
-        auto* image = ui::ImageView::create("trimmed.png", ui::TextureResType::PLIST);
+        auto* image = ui::ImageView::create("trimmed.png", ui::Widget::TextureResType::PLIST);
         image->setName("_img_item");
         item->addChild(image, 2);
         auto* amount = ui::Text::create("+", kDejaVu, 20);
