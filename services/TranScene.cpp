@@ -24,9 +24,11 @@ TranScene* TranScene::create() {
     return nullptr;
 }
 
-bool TranScene::init() {
+bool TranScene::init() { return initWithLayout(kLayout); }
+
+bool TranScene::initWithLayout(const std::string& path) {
     if (!Node::init()) return false;
-    engine::Node* layout = Factory::getNodeCSB(kLayout, true);
+    engine::Node* layout = Factory::getNodeCSB(path, true);
     if (layout) {
         layout->setPosition(VisibleRect::center());
         addChild(layout);

@@ -15,6 +15,8 @@ class TranScene : public engine::Node {
 public:
     static TranScene* create();
     bool init() override;
+    // init() with another layout file (the game uses "cos/transcene.csb").
+    bool initWithLayout(const std::string& path);
 
     // Plays "fadeOut"; answers the clip's length in seconds.
     float goIn(engine::FiniteTimeAction* callback);

@@ -107,14 +107,16 @@ TEST_F(Helpers, NodeLookups) {
 }
 
 TEST_F(Helpers, LogOnce) {
+    static int run = 0; // texts stay logged for the whole process: fresh ones per run
+    ++run;
     std::vector<std::string> lines;
     engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
-    log_once("value %d", 7);
-    log_once("value %d", 7);
-    log_once("value %s", "100%"); // outside text stays an argument
+    log_once("value %d/%d", run, 7);
+    log_once("value %d/%d", run, 7);
+    log_once("value %d/%s", run, "100%"); // outside text stays an argument
     engine::setLogSink(nullptr);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1], "value 100%");
+    EXPECT_EQ(lines[1], "value " + std::to_string(run) + "/100%");
 }
 
 } // namespace

@@ -22,10 +22,16 @@ protected:
     engine::Scene* scene_ = nullptr;
 };
 
+// An overlay over a layout file that does not exist.
+TranScene* overlayWithoutLayout() {
+    auto* overlay = new TranScene();
+    EXPECT_TRUE(overlay->initWithLayout("cos/no_such_overlay.csb"));
+    overlay->autorelease();
+    return overlay;
+}
+
 TEST_F(Overlay, MissingLayoutStillRunsTheCallbackAtOnce) {
-    engine::FileUtils::getInstance()->setResourceRoot(writable()); // no layouts here
-    TranScene* overlay = TranScene::create();
-    ASSERT_NE(overlay, nullptr);
+    TranScene* overlay = overlayWithoutLayout();
     scene_->addChild(overlay, 10);
     int calls = 0;
     EXPECT_FLOAT_EQ(overlay->goOut(engine::CallFunc::create([&] { ++calls; })), 0.f);
@@ -35,8 +41,7 @@ TEST_F(Overlay, MissingLayoutStillRunsTheCallbackAtOnce) {
 }
 
 TEST_F(Overlay, NullCallbackOnlyRemovesTheOverlay) {
-    engine::FileUtils::getInstance()->setResourceRoot(writable());
-    TranScene* overlay = TranScene::create();
+    TranScene* overlay = overlayWithoutLayout();
     scene_->addChild(overlay, 10);
     EXPECT_FLOAT_EQ(overlay->goIn(nullptr), 0.f);
     harness::step(harness::kExactDt);
