@@ -41,8 +41,6 @@ struct Context {
     std::vector<std::string>* openFiles;  // nesting chain
 };
 
-Node* buildEntry(const Json& entry, const Context& ctx);
-
 // A picture given as "<prefix>Frame" (sprite frame) or "<prefix>Image" (file).
 bool pictureOf(const Json& entry, const std::string& prefix, std::string& name, ui::TextureResType& type) {
     std::string frame = getString(entry, (prefix + "Frame").c_str());
@@ -243,6 +241,7 @@ Node* buildEntry(const Json& entry, const Context& ctx) {
         return nullptr;
     }
     Node* node = makeForKind(getString(entry, "kind", "node"), entry, ctx);
+    if (!node) node = Node::create();  // a kind whose creation failed still holds its children
     applyCommon(node, entry);
     if (const Json* children = member(entry, "children")) {
         if (children->IsArray()) {
