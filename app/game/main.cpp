@@ -3,7 +3,8 @@
 //   game [--resources DIR] [--level N] [--frames N] [--screenshot FILE] [--headless]
 //
 //   (no mode)          a window showing level N; left/right switch levels, up/down
-//                      scroll the shown window, Escape/Backspace quits
+//                      scroll the shown window, Escape/Backspace quits (after N
+//                      frames when --frames is given)
 //   --screenshot FILE  renders N frames offscreen (no display needed) and writes FILE
 //   --headless         runs N frames without rendering and prints frame statistics
 //
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    const long windowFrames = frames;  // a window runs until closed unless --frames is given
     if (frames < 0) frames = 60;
 
     if (!game::boot(resources)) {
@@ -129,7 +131,8 @@ int main(int argc, char** argv) {
         if (key == engine::KeyCode::BACK) quit = true;
     };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
-    host.runLoop([&quit] { return !quit; });
+    long shown = 0;
+    host.runLoop([&] { return !quit && (windowFrames < 0 || shown++ < windowFrames); });
     director->getEventDispatcher()->removeEventListener(keys);
     director->reset();
     return 0;

@@ -170,7 +170,57 @@ std::size_t SdlRenderer::matchingIndex(std::size_t from, Command::Kind kind) con
     return commands_.size();
 }
 
+namespace {
+
+bool same(float a, float b) { return std::fabs(a - b) < 0.01f; }
+
+} // namespace
+
+bool SdlRenderer::drawAxisAligned(const Command& c, const ClipRegion& region) {
+    const Vertex* v = c.v;  // bottom left, bottom right, top right, top left
+    if (!same(v[0].y, v[1].y) || !same(v[2].y, v[3].y) || !same(v[0].x, v[3].x) || !same(v[1].x, v[2].x))
+        return false;
+    if (!same(v[0].u, v[3].u) || !same(v[1].u, v[2].u) || !same(v[0].v, v[1].v) || !same(v[2].v, v[3].v))
+        return false;  // rotated pictures take the geometry path
+    const SDL_FRect dst{std::min(v[0].x, v[1].x), std::min(v[3].y, v[0].y), std::fabs(v[1].x - v[0].x),
+                        std::fabs(v[0].y - v[3].y)};
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    if (!c.texture) {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BlendMode(c.blendMode));
+        SDL_SetRenderDrawColor(sdl_, c.color.r, c.color.g, c.color.b, c.color.a);
+        for (const PixelRect& r : region) {
+            SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            SDL_RenderSetClipRect(sdl_, &clip);
+            SDL_RenderFillRectF(sdl_, &dst);
+        }
+        return true;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+    const float uLeft = v[3].u * float(tw), uRight = v[1].u * float(tw);
+    const float vTop = v[3].v * float(th), vBottom = v[0].v * float(th);
+    const SDL_Rect src{int(std::lround(std::min(uLeft, uRight))), int(std::lround(std::min(vTop, vBottom))),
+                       int(std::lround(std::fabs(uRight - uLeft))), int(std::lround(std::fabs(vBottom - vTop)))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    // Mirrored when the screen and the texture run opposite ways along an axis.
+    int flip = SDL_FLIP_NONE;
+    if ((v[1].x < v[0].x) != (uRight < uLeft)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((v[0].y < v[3].y) != (vBottom < vTop)) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureBlendMode(c.texture, SDL_BlendMode(c.blendMode));
+    SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+    SDL_SetTextureAlphaMod(c.texture, c.color.a);
+    for (const PixelRect& r : region) {
+        SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderSetClipRect(sdl_, &clip);
+        SDL_RenderCopyExF(sdl_, c.texture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+    }
+    return true;
+}
+
 void SdlRenderer::drawQuad(const Command& c, const ClipRegion& region) {
+    // Unrotated rectangles (most of a frame) go through the renderer's blit path, which
+    // the software renderer does much faster than triangles.
+    if (drawAxisAligned(c, region)) return;
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         v[i].position = SDL_FPoint{c.v[i].x, c.v[i].y};
@@ -178,7 +228,11 @@ void SdlRenderer::drawQuad(const Command& c, const ClipRegion& region) {
         v[i].tex_coord = SDL_FPoint{c.v[i].u, c.v[i].v};
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    if (c.texture) SDL_SetTextureBlendMode(c.texture, SDL_BlendMode(c.blendMode));
+    if (c.texture) {
+        SDL_SetTextureBlendMode(c.texture, SDL_BlendMode(c.blendMode));
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);  // the vertices carry the tint
+        SDL_SetTextureAlphaMod(c.texture, 255);
+    }
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BlendMode(c.blendMode));
     for (const PixelRect& r : region) {
         SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};

@@ -79,6 +79,7 @@ private:
                  const Rgba& color, const BlendFunc& blend);
     void execute(std::size_t begin, std::size_t end, const ClipRegion& region);
     void drawQuad(const Command& c, const ClipRegion& region);
+    bool drawAxisAligned(const Command& c, const ClipRegion& region);
     std::size_t matchingIndex(std::size_t from, Command::Kind kind) const;
 
     SDL_Renderer* sdl_;
