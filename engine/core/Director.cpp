@@ -84,6 +84,8 @@ void Director::applyPendingScene() {
 bool Director::step(float dt) {
     if (!animating_ || inStep_) return false;
     inStep_ = true;
+    // A clock hiccup must not run time backwards or poison every timer with NaN.
+    if (!(dt >= 0)) dt = 0;
     deltaTime_ = dt;
     input::dispatchQueued();                                      // 1
     actionManager_->update(dt);                                   // 2

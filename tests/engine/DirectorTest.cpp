@@ -10,7 +10,9 @@
 #include "engine/scene/Scene.h"
 #include "support/EngineTest.h"
 
+#include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -202,4 +204,29 @@ TEST_F(DirectorTest, ResetDropsScenesSchedulesActionsAndListeners) {
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
     EXPECT_EQ(director->getOpenGLView()->getViewName(), "engine");  // the default view again
     EXPECT_EQ(AutoreleasePool::current().size(), 0u);
+}
+
+TEST_F(DirectorTest, HostMessagesFromOtherThreadsRunOnTheNextFrameInOrder) {
+    std::vector<int> order;
+    std::thread host([&] {
+        for (int i = 0; i < 100; ++i) input::postToEngineThread([&order, i] { order.push_back(i); });
+    });
+    host.join();
+    EXPECT_TRUE(order.empty());
+    step(harness::kExactDt);
+    ASSERT_EQ(order.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+}
+
+TEST_F(DirectorTest, NegativeOrInvalidFrameTimeCountsAsZero) {
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    Node* node = Node::create();
+    scene->addChild(node);
+    node->runAction(MoveBy::create(1, {64, 0}));
+    step(-1.0f);
+    step(std::nanf(""));
+    EXPECT_EQ(node->getPositionX(), 0);
+    step(harness::kExactDt);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 1);
 }
