@@ -88,6 +88,15 @@ TEST_F(WidgetCloneTest, CloneKeepsNamesChildrenPropertiesAndCallbacks) {
     EXPECT_EQ(amount->getVirtualRenderer()->getLetterColor(0), Rgb(9, 9, 9));
     EXPECT_EQ(amount->getContentSize(), original->getChildByName("_img_item")->getChildByName("_text_amount")->getContentSize());
 
+    // The whole tree reads the same, kinds, texts and pictures included.
+    visual::installVisualDescriber();
+    std::string dump = harness::dumpTree(original);
+    EXPECT_EQ(harness::dumpTree(copy), dump);
+    EXPECT_NE(dump.find("_text_amount pos="), std::string::npos);
+    EXPECT_NE(dump.find("Text text=\"+\""), std::string::npos);
+    EXPECT_NE(dump.find("check hidden"), std::string::npos);
+    EXPECT_NE(dump.find("ImageView frame=trimmed.png"), std::string::npos);
+
     // Changing the copy leaves the template alone.
     amount->setString("3");
     image->loadTexture("plain.png", ui::TextureResType::PLIST);
