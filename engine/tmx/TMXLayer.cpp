@@ -1,23 +1,24 @@
 #include "engine/tmx/TMXLayer.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
-TMXLayer* TMXLayer::create(const TMXLayerInfo& info, const Size& tileSize) {
+TMXLayer* TMXLayer::create(TMXLayerInfo info, const Size& tileSize) {
     auto* layer = new TMXLayer();
-    layer->initWithInfo(info, tileSize);
+    layer->initWithInfo(std::move(info), tileSize);
     layer->autorelease();
     return layer;
 }
 
-bool TMXLayer::initWithInfo(const TMXLayerInfo& info, const Size& tileSize) {
+bool TMXLayer::initWithInfo(TMXLayerInfo info, const Size& tileSize) {
     Node::init();
     layerName_ = info.name;
     width_ = info.width;
     height_ = info.height;
-    properties_ = info.properties;
-    gids_ = info.gids;
+    properties_ = std::move(info.properties);
+    gids_ = std::move(info.gids);
     setName(info.name);
     setVisible(info.visible);
     float opacity = std::fmax(0.0f, std::fmin(1.0f, info.opacity));

@@ -14,8 +14,8 @@ namespace engine {
 class TMXLayer : public Node {
 public:
     // Autoreleased; never fails.
-    static TMXLayer* create(const TMXLayerInfo& info, const Size& tileSize);
-    bool initWithInfo(const TMXLayerInfo& info, const Size& tileSize);
+    static TMXLayer* create(TMXLayerInfo info, const Size& tileSize);
+    bool initWithInfo(TMXLayerInfo info, const Size& tileSize);
 
     const std::string& getLayerName() const { return layerName_; }
     // In tiles.

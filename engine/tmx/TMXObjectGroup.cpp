@@ -1,12 +1,14 @@
 #include "engine/tmx/TMXObjectGroup.h"
 
+#include <utility>
+
 namespace engine {
 
-TMXObjectGroup* TMXObjectGroup::create(const TMXObjectGroupInfo& info) {
+TMXObjectGroup* TMXObjectGroup::create(TMXObjectGroupInfo info) {
     auto* group = new TMXObjectGroup();
-    group->groupName_ = info.name;
-    group->properties_ = info.properties;
-    group->objects_ = info.objects;
+    group->groupName_ = std::move(info.name);
+    group->properties_ = std::move(info.properties);
+    group->objects_ = std::move(info.objects);
     group->autorelease();
     return group;
 }

@@ -14,7 +14,7 @@ namespace engine {
 class TMXObjectGroup : public Ref {
 public:
     // Autoreleased.
-    static TMXObjectGroup* create(const TMXObjectGroupInfo& info);
+    static TMXObjectGroup* create(TMXObjectGroupInfo info);
 
     const std::string& getGroupName() const { return groupName_; }
     const ValueMap& getProperties() const { return properties_; }

@@ -4,6 +4,8 @@
 #include "engine/services/FileUtils.h"
 #include "engine/tmx/TMXParser.h"
 
+#include <utility>
+
 namespace engine {
 
 TMXTiledMap* TMXTiledMap::create(const std::string& path) {
@@ -40,12 +42,12 @@ bool TMXTiledMap::initWithXML(const std::string& xml, const std::string& path) {
     tilesets_ = std::move(info.tilesets);
     setContentSize(Size(mapSize_.width * tileSize_.width, mapSize_.height * tileSize_.height));
     int z = 0;
-    for (const TMXLayerInfo& layerInfo : info.layers) {
-        TMXLayer* layer = TMXLayer::create(layerInfo, tileSize_);
+    for (TMXLayerInfo& layerInfo : info.layers) {
+        TMXLayer* layer = TMXLayer::create(std::move(layerInfo), tileSize_);
         layers_.pushBack(layer);
-        addChild(layer, z++, layerInfo.name);
+        addChild(layer, z++, layer->getLayerName());
     }
-    for (const TMXObjectGroupInfo& groupInfo : info.groups) groups_.pushBack(TMXObjectGroup::create(groupInfo));
+    for (TMXObjectGroupInfo& groupInfo : info.groups) groups_.pushBack(TMXObjectGroup::create(std::move(groupInfo)));
     return true;
 }
 
