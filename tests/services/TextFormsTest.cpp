@@ -5,7 +5,11 @@
 #include "services/TextForms.h"
 #include "services/VisibleRect.h"
 
+#include "services/CLocale.h"
+
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 
@@ -117,19 +121,35 @@ TEST_F(TextForms, RectanglesColoursAndBlendFunctions) {
 }
 
 TEST_F(TextForms, DecimalCommaLocaleChangesNothing) {
-    const char* locales[] = {"de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"};
     const char* chosen = nullptr;
-    for (const char* name : locales) {
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "fr_FR"}) {
         if (std::setlocale(LC_NUMERIC, name)) {
             chosen = name;
             break;
         }
     }
-    EXPECT_EQ(toStr(1.5f), "1.50");
-    EXPECT_FLOAT_EQ(strTo<float>("1.5"), 1.5f);
-    EXPECT_EQ(toStr(engine::Vec2(0.25f, 2)), "0.25x2.00");
+    if (!chosen) {
+        // Build one for this test when the system has the locale sources.
+        const std::string dir = writable() + "locales";
+        const std::string command = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+        if (std::system(("mkdir -p '" + dir + "' && " + command).c_str()) == 0) {
+            setenv("LOCPATH", dir.c_str(), 1);
+            if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) chosen = "de_DE.UTF-8 (built)";
+            unsetenv("LOCPATH");
+        }
+    }
+    if (!chosen) GTEST_SKIP() << "no decimal-comma locale available";
+    ASSERT_EQ(clocale_text::format("%.1f", 0.5).size(), 3u);
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    EXPECT_STREQ(probe, "0,5") << "the locale in force writes a decimal comma";
+    const std::string one = toStr(1.5f);
+    const float back = strTo<float>("1.5");
+    const std::string point = toStr(engine::Vec2(0.25f, 2));
     std::setlocale(LC_NUMERIC, "C");
-    if (!chosen) GTEST_SKIP() << "no decimal-comma locale installed";
+    EXPECT_EQ(one, "1.50") << chosen;
+    EXPECT_FLOAT_EQ(back, 1.5f);
+    EXPECT_EQ(point, "0.25x2.00");
 }
 
 TEST_F(TextForms, VisibleRectIsFetchedOnceFromTheView) {
