@@ -37,15 +37,14 @@ std::string KvUtils::zLib_compress_string(const std::string& bytes, int level) {
     stream.avail_in = static_cast<uInt>(bytes.size());
 
     std::string result;
+    unsigned char pass[kPassSize];  // uninitialised on purpose: deflate writes before we read
     int code;
     do {
-        // Deflate straight into the result's tail, then keep what it produced.
-        const std::size_t have = result.size();
-        result.resize(have + kPassSize);
-        stream.next_out = reinterpret_cast<Bytef*>(&result[have]);
+        stream.next_out = pass;
         stream.avail_out = static_cast<uInt>(kPassSize);
         code = deflate(&stream, Z_FINISH);
-        result.resize(static_cast<std::size_t>(stream.total_out));
+        // This pass's share: the stream's total output minus what we already hold.
+        result.append(reinterpret_cast<const char*>(pass), static_cast<std::size_t>(stream.total_out) - result.size());
     } while (code == Z_OK);
     deflateEnd(&stream);
 
@@ -67,14 +66,13 @@ std::string KvUtils::zLib_decompress_string(const std::string& bytes) {
     stream.avail_in = static_cast<uInt>(bytes.size() > UINT_MAX ? UINT_MAX : bytes.size());
 
     std::string result;
+    unsigned char pass[kPassSize];
     int code;
     do {
-        const std::size_t have = result.size();
-        result.resize(have + kPassSize);
-        stream.next_out = reinterpret_cast<Bytef*>(&result[have]);
+        stream.next_out = pass;
         stream.avail_out = static_cast<uInt>(kPassSize);
         code = inflate(&stream, Z_NO_FLUSH);
-        result.resize(have + (kPassSize - stream.avail_out));
+        result.append(reinterpret_cast<const char*>(pass), kPassSize - stream.avail_out);
     } while (code == Z_OK);
     inflateEnd(&stream);
 
