@@ -1,0 +1,66 @@
+// The shipped data files of the services parse and name files that exist.
+#include "ServicesFixture.h"
+
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/services/FileUtils.h"
+#include "services/JsonUtils.h"
+#include "services/Kit.h"
+#include "services/Sound.h"
+#include "services/TextManager.h"
+
+#include <rapidjson/document.h>
+
+namespace {
+
+using services_test::ServicesTest;
+
+class ShippedData : public ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        engine::FileUtils::getInstance()->setResourceRoot(std::string(GAME_SOURCE_DIR) + "/Resources");
+    }
+};
+
+TEST_F(ShippedData, SoundTableNamesExistingFiles) {
+    const engine::ValueMap table = JsonUtils::getValueMapFromJsonFile("data/sound.json");
+    ASSERT_FALSE(table.empty());
+    for (const char* key : {"button_click", "music_menu", "music_ingame", "music_bonustime"}) {
+        EXPECT_EQ(table.count(key), 1u) << key;
+    }
+    Sound::share()->PreloadSound("data/sound.json");
+    for (const auto& [key, file] : table) {
+        EXPECT_EQ(Sound::pathForKey(key), file.asString());
+        EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(file.asString())) << file.asString();
+    }
+}
+
+TEST_F(ShippedData, SpriteSheetListLoads) {
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile("data/loading.json");
+    rapidjson::Document doc;
+    doc.Parse(text.c_str());
+    ASSERT_FALSE(doc.HasParseError());
+    int sheets = 0;
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        ASSERT_STREQ(it->name.GetString(), "plish");
+        for (const auto& sheet : it->value.GetArray()) {
+            ++sheets;
+            EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(sheet.GetString())) << sheet.GetString();
+        }
+    }
+    EXPECT_GT(sheets, 1);
+    Kit::loadResource("data/loading.json");
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded("sheets/board.plist"));
+}
+
+TEST_F(ShippedData, TextsWithTheirThaiFile) {
+    engine::SettingsStore::getInstance()->setStringForKey("cocoi1546368undstry", "TH");
+    delete TextManager::ms_instance;
+    TextManager::ms_instance = nullptr;
+    TextManager::getInstance()->initWithFile("data/text.json");
+    EXPECT_EQ(TextManager::getInstance()->getValue("tut_connect"), "Drag across three or more gems of one colour");
+    EXPECT_NE(TextManager::getInstance()->getValue("no_video"), "No video available, try again later");
+    EXPECT_FALSE(JsonUtils::getValueMapFromJsonFile("data/textTH.json").empty());
+}
+
+} // namespace
