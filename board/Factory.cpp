@@ -25,9 +25,14 @@
 
 namespace {
 
-std::map<std::string, engine::RefVector<engine::Ref>> pool;
+// The pools live for the whole process and are never destroyed: pooled objects stay
+// reachable until the very end, as nothing ever frees a cell or a board object.
+std::map<std::string, engine::RefVector<engine::Ref>>& pools() {
+    static auto* table = new std::map<std::string, engine::RefVector<engine::Ref>>();
+    return *table;
+}
 
-engine::RefVector<engine::Ref>& listOf(const std::string& key) { return pool[key]; }
+engine::RefVector<engine::Ref>& listOf(const std::string& key) { return pools()[key]; }
 
 // The object's main sprite: the cell sprite for a cell, `sprite` for the others.
 template <typename T>
@@ -86,8 +91,8 @@ void Factory::removeObjectOutOfList(const std::string& key, engine::Ref* object)
 std::size_t Factory::poolSize(const std::string& key) { return listOf(key).size(); }
 
 bool Factory::isPooled(const std::string& key, const engine::Ref* object) {
-    auto it = pool.find(key);
-    return it != pool.end() && it->second.contains(object);
+    auto it = pools().find(key);
+    return it != pools().end() && it->second.contains(object);
 }
 
 #define POOLED_CLASS(Class)                          \

@@ -73,10 +73,12 @@ void Level::addNewChild(MTile* cell, const engine::Vec2& start) {
     auto drawn = randomChild();
     const std::string& group = drawn.first;
     if (group.empty()) return;
+    Gem* gemBefore = cell->getChild<Gem*>();
     cell->addObject(levelDefinition(drawn.second));
     if (group == "gem") {
+        // Only a gem the cell has just received falls in.
         Gem* gem = cell->getChild<Gem*>();
-        if (!gem) return;
+        if (!gem || gem == gemBefore) return;
         if (gem->sprite) gem->sprite->setPosition(start);
         gem->updateAcceleration();
         if (gem->state == "bom1" || gem->state == "bom2") {

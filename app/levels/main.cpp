@@ -10,6 +10,7 @@
 #include "board/MTile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Ref.h"
 #include "engine/services/FileUtils.h"
 #include "services/MConfig.h"
 #include "services/TextForms.h"
@@ -106,11 +107,13 @@ int main(int argc, char** argv) {
     if (!level) {
         std::fprintf(stderr, "levels: cannot build level %ld: %s in %s is missing, unreadable or too large%s%s\n",
                      levelNumber, mapName, resources.c_str(), lastLog.empty() ? "" : " - ", lastLog.c_str());
+        engine::AutoreleasePool::current().drain();
         return 2;
     }
     level->shuffleAllGem();
     std::string report = json ? levelJsonReport(*level, static_cast<unsigned>(seed)) : levelTextReport(*level);
     std::fwrite(report.data(), 1, report.size(), stdout);
     level->release();
+    engine::AutoreleasePool::current().drain();
     return 0;
 }
