@@ -1,5 +1,6 @@
 #include "engine/desktop/ParticleDrawer.h"
 
+#include "engine/core/Director.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 
 namespace engine {
 namespace desktop {
@@ -25,18 +27,48 @@ float spread(std::uint32_t i, std::uint32_t k) {
     return float(x & 0xFFFFFF) / float(0x7FFFFF) - 1.0f;
 }
 
+// Time since a system stopped emitting, so its last particles still age and die (the
+// system's own clock stops with the emission). Keyed by node; an entry is dropped when
+// the node emits again (the table is cleared should it ever grow large).
+struct Idle {
+    float elapsed = 0;
+    float since = 0;
+};
+std::map<const ParticleSystem*, Idle>& idleTimes() {
+    static std::map<const ParticleSystem*, Idle> times;
+    return times;
+}
+
+float idleTime(const ParticleSystem& ps, float maxLife) {  // seconds
+    auto& times = idleTimes();
+    if (ps.isActive()) {
+        times.erase(&ps);
+        return 0;
+    }
+    if (times.size() > 4096) times.clear();
+    auto it = times.find(&ps);
+    if (it == times.end() || it->second.elapsed != ps.getElapsed()) {
+        times[&ps] = Idle{ps.getElapsed(), 0};
+        return 0;
+    }
+    Idle& idle = it->second;
+    if (idle.since <= maxLife) idle.since += Director::getInstance()->getDeltaTime();
+    return idle.since;
+}
+
 uint8_t lerp8(uint8_t a, uint8_t b, float t) { return uint8_t(std::lround(float(a) + (float(b) - float(a)) * t)); }
 
 } // namespace
 
 void drawParticles(const ParticleSystem& ps, const Transform& nodeToWorld, Renderer& renderer) {
     const float rate = ps.getEmissionRate();
-    const float elapsed = ps.getElapsed();
-    if (rate <= 0 || elapsed <= 0) return;
+    const float emitted = ps.getElapsed();
+    if (rate <= 0 || emitted <= 0) return;
     const float duration = ps.getDuration();
-    const float emitEnd = duration < 0 ? elapsed : std::min(elapsed, duration);
+    const float emitEnd = duration < 0 ? emitted : std::min(emitted, duration);
     const long born = long(std::floor(emitEnd * rate)) + 1;
     const float maxLife = ps.getLife() + std::fabs(ps.getLifeVar());
+    const float elapsed = emitted + idleTime(ps, maxLife);
     const long first = std::max(0L, std::max(born - long(std::max(1, ps.getTotalParticles())),
                                              long(std::floor((elapsed - maxLife) * rate))));
     Texture2D* texture = ps.getTextureFile().empty() ? nullptr : TextureCache::getInstance()->addImage(ps.getTextureFile());

@@ -7,6 +7,7 @@
 #include "engine/render/DrawNode.h"
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -317,4 +318,57 @@ TEST_F(DesktopTest, ScreenshotWritesAPngOfTheTarget) {
     EXPECT_EQ(bottom[0], 255);
     EXPECT_EQ(top[0], 0);
     EXPECT_EQ(bottom[3], 255);
+}
+
+namespace {
+
+engine::ParticleSystem* redEmitter(float speed, float duration) {
+    engine::ParticleSystem* ps = engine::ParticleSystem::create();
+    ps->setTotalParticles(100);
+    ps->setEmissionRate(10);
+    ps->setDuration(duration);
+    ps->setLife(5);
+    ps->setLifeVar(0);
+    ps->setSpeed(speed);
+    ps->setSpeedVar(0);
+    ps->setAngle(0);  // to the right
+    ps->setAngleVar(0);
+    ps->setPosVar(Vec2());
+    ps->setGravity(Vec2());
+    ps->setStartSize(20);
+    ps->setEndSize(20);
+    ps->setStartColor(Rgba(255, 0, 0, 255));
+    ps->setEndColor(Rgba(255, 0, 0, 255));
+    ps->setPosition(360, 640);
+    return ps;
+}
+
+} // namespace
+
+TEST_F(DesktopTest, ParticlesStreamFromTheEmitterAlongItsAngle) {
+    openTarget();
+    engine::ParticleSystem* ps = redEmitter(100, engine::ParticleSystem::DURATION_INFINITY);
+    render(ps);
+    for (int i = 0; i < 60; ++i) engine::Director::getInstance()->step(1.0f / 60.0f);
+    host->renderFrame();
+    EXPECT_TRUE(colourNear(pixelAtWorld(360, 640), kRed));       // newest, at the emitter
+    EXPECT_TRUE(colourNear(pixelAtWorld(410, 640), kRed));       // half a second old
+    EXPECT_TRUE(colourNear(pixelAtWorld(330, 640), kBlack));     // nothing flies left
+    EXPECT_TRUE(colourNear(pixelAtWorld(360, 670), kBlack));     // nor up
+    EXPECT_TRUE(colourNear(pixelAtWorld(500, 640), kBlack));     // none older than a second
+}
+
+TEST_F(DesktopTest, ParticlesOfAStoppedEmitterDieAfterTheirLife) {
+    openTarget();
+    engine::ParticleSystem* ps = redEmitter(0, 0.2f);
+    ps->setLife(0.5f);
+    render(ps);
+    for (int i = 0; i < 18; ++i) engine::Director::getInstance()->step(1.0f / 60.0f);  // 0.3 s
+    host->renderFrame();
+    EXPECT_TRUE(colourNear(pixelAtWorld(360, 640), kRed));  // emission over, particles alive
+    for (int i = 0; i < 60; ++i) {
+        engine::Director::getInstance()->step(1.0f / 60.0f);
+        host->renderFrame();
+    }
+    EXPECT_TRUE(colourNear(pixelAtWorld(360, 640), kBlack));
 }

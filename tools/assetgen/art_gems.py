@@ -97,20 +97,20 @@ def draw_gun_mark(cv, angle):
 
 
 def draw_bomb_mark(cv, kind):
+    """Bombs carry a countdown the board writes in black at the gem's centre, so the
+    centre stays light: a cream dial inside a dark bomb (bom1) or a spiked mine (bom2)."""
     s = cv.w
     c = s / 2.0
+    dial = (1.0, 0.96, 0.85, 1)
     if kind == "bom1":
-        # round black bomb with a lit fuse
-        cv.fill(circle(c, c + s * 0.04, s * 0.23), (0.05, 0.05, 0.08, 0.95))
-        cv.fill(ellipse(c - s * 0.07, c - s * 0.04, s * 0.07, s * 0.045), (1, 1, 1, 0.45))
-        cv.fill(segment(c + s * 0.12, c - s * 0.12, c + s * 0.22, c - s * 0.27, s * 0.03), (0.55, 0.4, 0.25, 1))
-        cv.fill(polygon(star_points(c + s * 0.24, c - s * 0.3, s * 0.1, s * 0.04, 6)), (1, 0.85, 0.2, 1))
-        cv.fill(circle(c + s * 0.24, c - s * 0.3, s * 0.035), (1, 1, 1, 1))
+        cv.fill(circle(c, c + s * 0.02, s * 0.27), (0.05, 0.05, 0.08, 0.95))
+        cv.fill(segment(c + s * 0.15, c - s * 0.15, c + s * 0.25, c - s * 0.3, s * 0.03), (0.55, 0.4, 0.25, 1))
+        cv.fill(polygon(star_points(c + s * 0.27, c - s * 0.32, s * 0.1, s * 0.04, 6)), (1, 0.85, 0.2, 1))
+        cv.fill(circle(c + s * 0.27, c - s * 0.32, s * 0.035), (1, 1, 1, 1))
     else:
-        # spiked mine with a red core
-        cv.fill(grow(polygon(star_points(c, c, s * 0.3, s * 0.18, 8, -90)), 1.0), (0.05, 0.05, 0.08, 0.95))
-        cv.fill(circle(c, c, s * 0.1), (0.95, 0.15, 0.1, 1))
-        cv.fill(circle(c - s * 0.03, c - s * 0.03, s * 0.035), (1, 0.8, 0.7, 1))
+        cv.fill(grow(polygon(star_points(c, c, s * 0.33, s * 0.22, 8, -90)), 1.0), (0.05, 0.05, 0.08, 0.95))
+        cv.fill(ring(circle(c, c, s * 0.19), s * 0.04), (0.95, 0.15, 0.1, 1))
+    cv.fill(circle(c, c + s * 0.02, s * 0.16), dial)
 
 
 def draw_rainbow(cv):
