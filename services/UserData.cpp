@@ -18,6 +18,11 @@ TextMap dataSource; // values as last loaded or saved
 TextMap dataSave;   // values the save file holds
 
 UserData* instance = nullptr;
+UserData::Encoder encoder;
+
+std::string encode(const std::string& value) {
+    return encoder ? encoder(value) : KvUtils::getInstance()->compress(value);
+}
 
 std::string numbered(const char* prefix, int level) { return std::string(prefix) + intToStr(level); }
 
@@ -27,6 +32,8 @@ UserData* UserData::share() {
     if (!instance) instance = new UserData();
     return instance;
 }
+
+void UserData::setEncoderForTests(Encoder replacement) { encoder = std::move(replacement); }
 
 void UserData::resetForTests() {
     data.clear();
@@ -64,10 +71,12 @@ void UserData::save() {
     TextMap encoded;
     for (const auto& [key, value] : changed) {
         try {
-            encoded[key] = KvUtils::getInstance()->compress(value);
+            encoded[key] = encode(value);
         } catch (const std::exception& e) {
             // Left pending: tried again at the next save.
             engine::log("save: value of %s not encoded (%s)", key.c_str(), e.what());
+        } catch (...) {
+            engine::log("save: value of %s not encoded", key.c_str());
         }
     }
     for (const std::string& key : store->setStringsForKeys(encoded)) {

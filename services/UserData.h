@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "services/TextForms.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -55,6 +56,9 @@ public:
     std::map<std::string, std::string> pendingChanges() const;
     // Forgets everything in memory (tests start a fresh run with it).
     static void resetForTests();
+    // Replaces the codec's encoder (tests make it fail); nullptr restores the codec.
+    using Encoder = std::function<std::string(const std::string& value)>;
+    static void setEncoderForTests(Encoder encoder);
 
 private:
     UserData() = default;

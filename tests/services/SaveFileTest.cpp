@@ -3,10 +3,12 @@
 #include "ServicesFixture.h"
 
 #include "engine/services/FileUtils.h"
+#include "platform/KvUtils.h"
 #include "services/SaveXml.h"
 #include "services/UserData.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace {
 
@@ -149,6 +151,23 @@ TEST_F(SaveFile, KeyThatCannotBeAnElementNameIsLeftOutAndTheSaveGoesOn) {
     data = restart();
     EXPECT_EQ(data->getCoin(), 9);
     EXPECT_EQ(data->getItem("bad key<&"), 0);
+}
+
+TEST_F(SaveFile, ValueThatCannotBeEncodedIsLeftOutAndTheSaveGoesOn) {
+    UserData* data = restart();
+    UserData::setEncoderForTests([](const std::string& value) -> std::string {
+        if (value == "666") throw std::runtime_error("deflateInit failed while compressing.");
+        return KvUtils::getInstance()->compress(value);
+    });
+    data->setCoin(666);
+    data->setLevelPassed(4);
+    EXPECT_NO_THROW(data->save());
+    UserData::setEncoderForTests(nullptr);
+    EXPECT_EQ(data->pendingChanges(), (std::map<std::string, std::string>{{"coincoincoin", "666"}}));
+    data->save(); // encodable again: written at the next save point
+    data = restart();
+    EXPECT_EQ(data->getCoin(), 666);
+    EXPECT_EQ(data->getLevelPassed(), 4);
 }
 
 TEST_F(SaveFile, MemoryOnlyUntilSaveAndResetThrowsChangesAway) {

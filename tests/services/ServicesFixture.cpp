@@ -19,6 +19,7 @@ namespace services_test {
 void resetGameSingletons() {
     SaveXml::destroyInstance();
     UserData::resetForTests();
+    UserData::setEncoderForTests(nullptr);
     DailyEvents::resetForTests();
     FbRemoteConfig::resetForTests();
     Sound::resetForTests();
