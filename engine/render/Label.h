@@ -4,7 +4,7 @@
 // The content size comes from the font's real metrics: SDL_ttf for TrueType (the
 // fallback font when the file is missing), the glyph advances and line height for a
 // bitmap font (0 by 0 when that font is missing). Dimensions, when set, replace the
-// measured width and/or height.
+// measured width and/or height. Text is not wrapped: lines break at '\n' only.
 //
 // Letters are the characters of the text by index (code points, from 0). Spaces, tabs
 // and line breaks - and in a bitmap font characters without a glyph - are no letters:
