@@ -40,8 +40,8 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     elapsed_ += dt;
-    float t = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
-    update(std::max(0.0f, t));
+    double t = duration_ > 0 ? std::min(1.0, elapsed_ / duration_) : 1.0;
+    update(static_cast<float>(std::max(0.0, t)));
 }
 
 } // namespace engine

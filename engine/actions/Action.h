@@ -62,19 +62,21 @@ protected:
     bool done_ = false;
 };
 
-// Runs for a duration: progress = elapsed / duration.
+// Runs for a duration: progress = elapsed / duration. Elapsed time is summed in
+// double, so whole-frame durations at 1/60 s end on their frame (1 s = 60 frames;
+// summed in float, 60 steps of 1/60 fall short of 1).
 class ActionInterval : public FiniteTimeAction {
 public:
     ActionInterval* clone() const override = 0;
     bool isDone() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    float getElapsed() const { return elapsed_; }
+    double getElapsed() const { return elapsed_; }
 
 protected:
     bool initWithDuration(float duration);
 
-    float elapsed_ = 0;
+    double elapsed_ = 0;
 };
 
 } // namespace engine

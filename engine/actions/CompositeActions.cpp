@@ -85,8 +85,12 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
+// Progress arrives as a float fraction; turned back into seconds it can land an ulp
+// short of a part's end, so the ends are compared with a tolerance far below a frame.
+static float timeTolerance(float duration) { return duration * 1e-6f + 1e-7f; }
+
 void Sequence::update(float t) {
-    float time = t * duration_;
+    float time = t * duration_ + timeTolerance(duration_);
     Node* target = target_;
     // Parts run strictly in order: every part whose end the time has reached finishes
     // (instant ones fire), then the part holding the time gets its share.
@@ -101,7 +105,8 @@ void Sequence::update(float t) {
             currentStarted_ = true;
         }
         if (!reached) {
-            part->update(part->getDuration() > 0 ? (time - start) / part->getDuration() : 1.0f);
+            float local = part->getDuration() > 0 ? (t * duration_ - start) / part->getDuration() : 1.0f;
+            part->update(std::max(0.0f, std::min(1.0f, local)));
             break;
         }
         part->update(1);
@@ -206,7 +211,9 @@ void Repeat::update(float t) {
     float d = inner_->getDuration();
     float time = t * duration_;
     // Rounds handed out so far must all finish before the current one moves.
-    unsigned due = (t >= 1 || d <= 0) ? times_ : std::min(times_, static_cast<unsigned>(std::floor(time / d)));
+    unsigned due = (t >= 1 || d <= 0)
+                       ? times_
+                       : std::min(times_, static_cast<unsigned>(std::floor((time + timeTolerance(duration_)) / d)));
     while (completed_ < due && target_) {
         inner_->update(1);
         if (!target_) return;
@@ -214,7 +221,8 @@ void Repeat::update(float t) {
         ++completed_;
         if (completed_ < times_) inner_->startWithTarget(target);
     }
-    if (completed_ < times_ && target_ && d > 0) inner_->update((time - completed_ * d) / d);
+    if (completed_ < times_ && target_ && d > 0)
+        inner_->update(std::max(0.0f, std::min(1.0f, (time - completed_ * d) / d)));
 }
 
 // --- RepeatForever -----------------------------------------------------------------------
@@ -252,11 +260,11 @@ void RepeatForever::step(float dt) {
     // A round that ends hands its overshoot to the next one. A round with no duration
     // runs once per frame.
     while (target_ && inner_->isDone()) {
-        float overshoot = inner_->getElapsed() - inner_->getDuration();
+        double overshoot = inner_->getElapsed() - inner_->getDuration();
         inner_->stop();
         inner_->startWithTarget(target);
         if (inner_->getDuration() <= 0 || overshoot <= 0) break;
-        inner_->step(overshoot);
+        inner_->step(static_cast<float>(overshoot));
     }
 }
 

@@ -31,7 +31,7 @@ struct Scheduler::TimerEntry {
     float delay = 0;
     unsigned repeat = 0;     // further calls after the first
     unsigned fired = 0;
-    float elapsed = 0;
+    double elapsed = 0;      // double: 60 steps of 1/60 reach 1 s (in float they fall short)
     bool delayDone = false;  // true when there is no delay to wait for
     unsigned long long addedFrame = 0;
     bool removed = false;

@@ -48,6 +48,29 @@ TEST_F(ActionsTest, DelayThenCallFiresOnTheExactFrame) {
     EXPECT_EQ(frameWhen(fired, 100), 24);
 }
 
+TEST_F(ActionsTest, WholeFrameDelaysAtSixtyFramesPerSecondEndOnTheirFrame) {
+    // 1/60 is not exact in binary; summed naively, 60 steps fall short of 1 s.
+    for (float seconds : {0.1f, 0.8f, 1.0f, 2.0f}) {
+        bool fired = false;
+        node->runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create([&] { fired = true; }), nullptr));
+        int frame = 0;
+        while (!fired && frame < 1000) {
+            step(harness::kFrameDt);
+            ++frame;
+        }
+        EXPECT_EQ(frame, static_cast<int>(std::lround(seconds * 60))) << seconds << " s";
+    }
+    // Parts of one sequence too: each call on the frame its delays add up to.
+    std::vector<int> frames;
+    int frame = 0;
+    node->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { frames.push_back(frame); }),
+                                     DelayTime::create(0.3f), CallFunc::create([&] { frames.push_back(frame); }),
+                                     DelayTime::create(0.2f), CallFunc::create([&] { frames.push_back(frame); }),
+                                     nullptr));
+    for (frame = 1; frame <= 70; ++frame) step(harness::kFrameDt);
+    EXPECT_EQ(frames, (std::vector<int>{30, 48, 60}));
+}
+
 TEST_F(ActionsTest, CallsInsideASequenceRunInOrderEvenWhenOneFrameCoversSeveral) {
     std::vector<int> order;
     node->runAction(Sequence::create(CallFunc::create([&] { order.push_back(1); }), DelayTime::create(0.1f),

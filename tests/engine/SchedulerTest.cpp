@@ -84,6 +84,19 @@ TEST_F(SchedulerTest, IntervalTimersCarryTheirRemainder) {
     EXPECT_EQ(fireFrames.size(), 4u);
 }
 
+TEST_F(SchedulerTest, WholeFrameIntervalsAtSixtyFramesPerSecondFireOnTheirFrame) {
+    Node* node = Node::create();
+    scene->addChild(node);
+    std::vector<int> seconds, tenths;
+    int frame = 0;
+    node->schedule([&](float) { seconds.push_back(frame); }, 1.0f, "second");
+    node->schedule([&](float) { tenths.push_back(frame); }, 0.1f, "tenth");
+    for (frame = 1; frame <= 180; ++frame) step(harness::kFrameDt);
+    EXPECT_EQ(seconds, (std::vector<int>{60, 120, 180}));
+    ASSERT_EQ(tenths.size(), 30u);
+    for (std::size_t i = 0; i < tenths.size(); ++i) EXPECT_EQ(tenths[i], 6 * static_cast<int>(i + 1));
+}
+
 TEST_F(SchedulerTest, RepeatCountAndFirstDelay) {
     struct Case {
         const char* name;
