@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkeletonNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -371,4 +372,20 @@ TEST_F(DesktopTest, ParticlesOfAStoppedEmitterDieAfterTheirLife) {
         host->renderFrame();
     }
     EXPECT_TRUE(colourNear(pixelAtWorld(360, 640), kBlack));
+}
+
+TEST_F(DesktopTest, SkeletonDrawsItsFirstRegion) {
+    openTarget();
+    const std::string dir = std::string(GAME_FIXTURES_DIR) + "/engine/render/";
+    engine::SkeletonNode* hero = engine::SkeletonNode::createWithFile(dir + "hero.json", dir + "hero.atlas");
+    ASSERT_NE(hero, nullptr);
+    hero->setPosition(360, 640);
+    hero->setScale(4);
+    render(hero);
+    int drawn = 0;
+    for (float y = 520; y < 760; y += 4)
+        for (float x = 240; x < 480; x += 4)
+            if (!near(pixelAtWorld(x, y), kBlack, 4)) ++drawn;
+    EXPECT_GT(drawn, 10);
+    EXPECT_TRUE(colourNear(pixelAtWorld(100, 100), kBlack, 2));
 }
