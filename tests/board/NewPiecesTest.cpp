@@ -81,6 +81,20 @@ TEST_F(SeededDraws, NewBombCountersStayInsideARangeWrittenHighLow) {
     EXPECT_EQ(seen, (std::set<int>{2, 3, 4, 5}));
 }
 
+TEST_F(SeededDraws, ARefillIntoACellThatKeepsItsGemMovesNothing) {
+    LevelHandle level(2);
+    ASSERT_NE(level.get(), nullptr);
+    level->randomTable = {{"gem", {{"1", {0, 10}}}}};
+    level->totalRandom = 10;
+    MTile* cell = level->tileAt(3, 3);
+    Gem* resting = cell->getChild<Gem*>();
+    ASSERT_NE(resting, nullptr);
+    level->addNewChild(cell, {40, 400});
+    EXPECT_EQ(cell->getChild<Gem*>(), resting);
+    EXPECT_EQ(resting->sprite->getPosition(), engine::Vec2(40, 0));
+    EXPECT_TRUE(resting->isReadyNextTurn());
+}
+
 TEST_F(SeededDraws, AColourChangerRefillBringsAGemOfTheDrawnChangersColour) {
     LevelHandle level(2);
     ASSERT_NE(level.get(), nullptr);
