@@ -118,12 +118,17 @@ void Node::removeChild(Node* child, bool cleanup) {
 
 void Node::detachChild(std::size_t index, bool cleanup) {
     Node* child = children_[index];
-    // Hooks may change the child list, so the child is looked up again afterwards.
+    // Exit and cleanup hooks may remove or re-parent the child themselves: it is kept
+    // alive through them, and this parent's reference is dropped only if still held.
+    child->retain();
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
-    child->parent_ = nullptr;
+    if (it != children_.end()) {
+        children_.erase(it);
+        child->parent_ = nullptr;
+        child->release();
+    }
     child->release();
 }
 
@@ -134,7 +139,11 @@ void Node::removeChildByName(const std::string& name, bool cleanup) { removeChil
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+    // The children present now; any a hook adds meanwhile stay.
+    std::vector<Node*> snapshot = children_;
+    for (Node* child : snapshot) child->retain();
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) removeChild(*it, cleanup);
+    for (Node* child : snapshot) child->release();
 }
 
 Node* Node::getChildByTag(int tag) const {

@@ -289,3 +289,32 @@ TEST_F(SceneGraphTest, AutoreleasedNodesLiveUntilTheFrameDrainsUnlessRetained) {
     EXPECT_EQ(kept->getChildrenCount(), 0u);
     kept->release();
 }
+
+TEST_F(SceneGraphTest, ChildRemovingItselfFromItsOwnExitHookIsReleasedOnce) {
+    struct Leaver : Node {
+        void onExit() override {
+            Node::onExit();
+            removeFromParent();  // e.g. a popup that closes when its screen goes
+        }
+    };
+    Scene* scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    Node* holder = Node::create();
+    scene->addChild(holder);
+    auto* leaver = new Leaver();
+    holder->addChild(leaver);
+    EXPECT_EQ(leaver->referenceCount(), 2u);  // ours and the holder's
+    holder->removeChild(leaver);
+    EXPECT_EQ(leaver->getParent(), nullptr);
+    EXPECT_EQ(leaver->referenceCount(), 1u);
+    leaver->release();
+
+    // The same through removeAllChildren.
+    auto* second = new Leaver();
+    holder->addChild(second);
+    holder->addChild(Node::create());
+    holder->removeAllChildren();
+    EXPECT_EQ(holder->getChildrenCount(), 0u);
+    EXPECT_EQ(second->referenceCount(), 1u);
+    second->release();
+}
