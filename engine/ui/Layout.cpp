@@ -56,7 +56,7 @@ std::vector<Node*> Layout::getRendererNodes() const {
     return {};
 }
 
-void Layout::draw(Renderer& renderer, const Transform& nodeToWorld) {
+void Layout::drawOwn(Renderer& renderer, const Transform& nodeToWorld) {
     if (colorType_ != BackGroundColorType::NONE) {
         Rgb c = backColor_;
         Rgb tint = getDisplayedColor();
@@ -64,7 +64,6 @@ void Layout::draw(Renderer& renderer, const Transform& nodeToWorld) {
                    uint8_t(backOpacity_ * getDisplayedOpacity() / 255));
         renderer.drawSolidRect(nodeToWorld, Rect(Vec2(), getContentSize()), color, BlendFunc::alphaNonPremultiplied());
     }
-    Widget::draw(renderer, nodeToWorld);
 }
 
 Widget* Layout::createCloneInstance() const { return Layout::create(); }

@@ -34,7 +34,8 @@ public:
     Type getLayoutType() const { return type_; }
 
     std::vector<Node*> getRendererNodes() const override;
-    void draw(Renderer& renderer, const Transform& nodeToWorld) override;
+    // The backdrop colour (the backdrop picture is a renderer node).
+    void drawOwn(Renderer& renderer, const Transform& nodeToWorld) override;
 
 protected:
     Layout() = default;

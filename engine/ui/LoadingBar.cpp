@@ -47,7 +47,7 @@ void LoadingBar::onSizeChanged() {
     if (renderer_) layoutRenderer(renderer_, renderer_->getContentSize());
 }
 
-void LoadingBar::draw(Renderer& renderer, const Transform& nodeToWorld) {
+void LoadingBar::drawOwn(Renderer& renderer, const Transform& nodeToWorld) {
     Texture2D* texture = renderer_->getTexture();
     if (!texture || percent_ <= 0) return;
     float f = percent_ / 100.f;

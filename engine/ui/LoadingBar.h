@@ -32,8 +32,8 @@ public:
     float getBarWidth() const { return getContentSize().width * percent_ / 100.f; }
 
     Sprite* getVirtualRenderer() const { return renderer_; }
-    // Draws the shown part of the picture only.
-    void draw(Renderer& renderer, const Transform& nodeToWorld) override;
+    // Draws the shown part of the picture only (the bar has no renderer nodes).
+    void drawOwn(Renderer& renderer, const Transform& nodeToWorld) override;
 
 protected:
     LoadingBar() = default;

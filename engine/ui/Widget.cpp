@@ -177,6 +177,7 @@ void Widget::layoutRenderer(Node* renderer, const Size& rendererSize) const {
 }
 
 void Widget::draw(Renderer& renderer, const Transform& nodeToWorld) {
+    drawOwn(renderer, nodeToWorld);
     for (Node* node : getRendererNodes()) {
         if (!node->isVisible()) continue;
         // Renderers are not children: hand them the widget's displayed colour and opacity.

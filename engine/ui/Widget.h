@@ -86,7 +86,10 @@ public:
     // actions and the position in a parent are not copied.
     Widget* clone() const;
 
-    // The internal nodes that draw this widget, in draw order (for the desktop renderer).
+    // Drawing is two parts: what the widget draws by itself (a panel's backdrop colour,
+    // a loading bar's share of its picture), then its internal renderer nodes in order.
+    // A renderer that walks the tree itself calls drawOwn and then draws the nodes.
+    virtual void drawOwn(Renderer& renderer, const Transform& nodeToWorld) { (void)renderer, (void)nodeToWorld; }
     virtual std::vector<Node*> getRendererNodes() const { return {}; }
     void draw(Renderer& renderer, const Transform& nodeToWorld) override;
 
