@@ -30,10 +30,11 @@ float strToFloat(const std::string& text) {
 
 namespace {
 
+// A position prefix: the point behind it is moved by (addW * W, addH * H) of the
+// design resolution, or for "frame:" scaled by (W, H).
 struct PointPrefix {
     const char* prefix;
-    // result = (px * mx.x + W * ax, py * my + H * ay)
-    bool scale;      // "frame:" multiplies instead of adding
+    bool scale;
     float addW;
     float addH;
 };
