@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineTest.h"
@@ -317,4 +318,29 @@ TEST_F(SceneGraphTest, ChildRemovingItselfFromItsOwnExitHookIsReleasedOnce) {
     EXPECT_EQ(holder->getChildrenCount(), 0u);
     EXPECT_EQ(second->referenceCount(), 1u);
     second->release();
+}
+
+TEST_F(SceneGraphTest, ColourLayerDrawsItsBoxWithTheCascadedColourAndTransform) {
+    struct RectRecorder : Renderer {
+        void drawSolidRect(const Transform& t, const Rect& r, const Rgba& c, const BlendFunc&) override {
+            rects.push_back({t.applyRect(r), c});
+        }
+        std::vector<std::pair<Rect, Rgba>> rects;
+    };
+    Node* root = Node::create();
+    root->setOpacity(128);
+    root->setPosition(10, 20);
+    LayerColor* layer = LayerColor::create(Rgba(255, 0, 0, 255), 100, 50);
+    layer->setScale(2);  // anchor at the bottom left: grows up and right
+    root->addChild(layer);
+    LayerColor* hidden = LayerColor::create(Rgba(0, 0, 255, 255), 10, 10);
+    hidden->setVisible(false);
+    root->addChild(hidden);
+
+    RectRecorder renderer;
+    root->visit(&renderer);
+    ASSERT_EQ(renderer.rects.size(), 1u);
+    EXPECT_EQ(renderer.rects[0].first, Rect(10, 20, 200, 100));
+    EXPECT_EQ(renderer.rects[0].second, Rgba(255, 0, 0, 128));
+    EXPECT_EQ(LayerColor::create(Rgba(1, 2, 3, 4))->getContentSize(), Director::getInstance()->getWinSize());
 }
