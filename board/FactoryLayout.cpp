@@ -4,10 +4,8 @@
 
 #include "engine/base/RefVector.h"
 #include "engine/base/Random.h"
-#if __has_include("engine/layout/LayoutLoader.h")
 #include "engine/layout/LayoutLoader.h"
-#define BOARD_HAS_LAYOUT_LOADER 1
-#endif
+#include "engine/layout/Timeline.h"
 #include "engine/scene/Node.h"
 #include "engine/services/FileUtils.h"
 
@@ -35,7 +33,6 @@ engine::Node* Factory::getNodeCSB(const std::string& path, const bool& flag) {
     if (_dataCSB.find(path) == _dataCSB.end()) addDataCSB(path);
     auto cached = _dataCSB.find(path);
     if (cached == _dataCSB.end() || cached->second.empty()) return nullptr;
-#ifdef BOARD_HAS_LAYOUT_LOADER
     const std::vector<unsigned char>& bytes = cached->second;
     engine::Node* node = engine::LayoutLoader::createNodeFromBytes(bytes, path);
     if (!node || !flag) return node;
@@ -48,10 +45,6 @@ engine::Node* Factory::getNodeCSB(const std::string& path, const bool& flag) {
         node->setTag(tag);
     }
     return node;
-#else
-    (void)flag;
-    return nullptr;  // no layout loader in this build
-#endif
 }
 
 bool Factory::addDataCSB(const std::string& path) {

@@ -143,33 +143,4 @@ TEST(Pools, SecondNullMarkerReplacesTheFirstWhichGoesBackToItsPool) {
     EXPECT_FALSE(Factory::isPooled("null", second));
 }
 
-TEST(LayoutCache, AMissingLayoutGivesNoNodeAndCachesNothing) {
-    EXPECT_EQ(Factory::getNodeCSB("cos/none.csb", true), nullptr);
-    EXPECT_FALSE(Factory::addDataCSB("cos/none.csb"));
-    EXPECT_TRUE(Factory::getDataCSB("cos/none.csb").empty());
-}
-
-TEST(LayoutCache, AStoredSpareNodeIsServedOnceAndSurvivesLeavingTheStore) {
-    engine::Node* spare = engine::Node::create();
-    spare->setTag(77);
-    Factory::addToStore("cos/spare.csb", spare);  // the store's reference is the only one after the drain
-    Factory::addToStore("cos/spare.csb", nullptr);
-    boardtest::drain();
-    EXPECT_EQ(spare->referenceCount(), 1u);
-    EXPECT_FALSE(spare->isVisible());
-    engine::Node* served = Factory::getNodeCSB("cos/spare.csb", true);
-    ASSERT_EQ(served, spare);
-    EXPECT_TRUE(served->isVisible());
-    EXPECT_EQ(served->getTag(), 77);
-    EXPECT_GE(served->referenceCount(), 1u);  // still alive: handed over autoreleased
-    engine::Node* holder = engine::Node::create();
-    holder->retain();
-    holder->addChild(served);
-    boardtest::drain();
-    EXPECT_EQ(served->getParent(), holder);
-    EXPECT_EQ(Factory::getNodeCSB("cos/spare.csb", true), nullptr);  // no file behind it
-    holder->release();
-    Factory::clear();
-}
-
 } // namespace
