@@ -37,21 +37,10 @@ KvFacebook* KvFacebook::getInstance() {
 KvFacebook::KvFacebook() = default;
 KvFacebook::~KvFacebook() = default;
 
-void KvFacebook::registerAnswer(const char* answer, engine::Node* target) {
-    NDKCallback handler;
-    const std::string name = answer;
-    if (name == kLoginAnswer) {
-        handler = [this](engine::Node* n, const engine::Value& v) { loginSuccess(n, v); };
-    } else if (name == kShareAnswer) {
-        handler = [this](engine::Node* n, const engine::Value& v) { shareSuccess(n, v); };
-    } else if (name == kSendRequestAnswer) {
-        handler = [this](engine::Node* n, const engine::Value& v) { sendRequestSuccess(n, v); };
-    } else if (name == kGetAppRequestAnswer) {
-        handler = [this](engine::Node* n, const engine::Value& v) { getAppRequestSuccess(n, v); };
-    } else {
-        handler = [this](engine::Node* n, const engine::Value& v) { deleteRequestSuccess(n, v); };
-    }
-    NDKHelper::addSelector(GROUP, name, std::move(handler), target);
+void KvFacebook::registerAnswer(const char* answer, Handler handler, engine::Node* target) {
+    NDKHelper::addSelector(GROUP, answer,
+                           [this, handler](engine::Node* node, const engine::Value& value) { (this->*handler)(node, value); },
+                           target);
 }
 
 // ---- requests ----
@@ -61,7 +50,7 @@ void KvFacebook::login(Callback success, Callback failure) {
     if (!failure) Kvlog::e("%s", "KvFacebook::login - failFunc is null");
     engine::Node* scene = runningScene();
     if (!scene) return;
-    registerAnswer(kLoginAnswer, scene);
+    registerAnswer(kLoginAnswer, &KvFacebook::loginSuccess, scene);
     m_LoginSuccessSelector = std::move(success);
     m_LoginFailSelector = std::move(failure);
     sendMessageWithParams("facebookLogin", engine::Value());
@@ -75,7 +64,7 @@ void KvFacebook::loadProfile(engine::Node* node, Callback success, Callback fail
     if (!node) Kvlog::e("%s", "KvFacebook::loadProfile - layer is null");
     if (!success) Kvlog::e("%s", "KvFacebook::loadProfile - successFunc is null");
     if (!failure) Kvlog::e("%s", "KvFacebook::loadProfile - failFunc is null");
-    registerAnswer(kLoginAnswer, node);
+    registerAnswer(kLoginAnswer, &KvFacebook::loginSuccess, node);
     m_LoginSuccessSelector = std::move(success);
     m_LoginFailSelector = std::move(failure);
     sendMessageWithParams("facebookLoadProfile", engine::Value());
@@ -87,7 +76,7 @@ void KvFacebook::loadProfile(Callback success, Callback failure) {
     if (!failure) Kvlog::e("%s", "KvFacebook::loadProfile - failFunc is null");
     engine::Node* scene = runningScene();
     if (!scene) return;
-    registerAnswer(kLoginAnswer, scene);
+    registerAnswer(kLoginAnswer, &KvFacebook::loginSuccess, scene);
     m_LoginSuccessSelector = std::move(success);
     m_LoginFailSelector = std::move(failure);
     sendMessageWithParams("facebookLoadProfile", engine::Value());
@@ -96,7 +85,7 @@ void KvFacebook::loadProfile(Callback success, Callback failure) {
 void KvFacebook::share(engine::Node* node, const std::string& imageUrl, Callback callback) {
     if (!node) Kvlog::e("%s", "KvFacebook::share - node is null");
     if (!callback) Kvlog::e("%s", "KvFacebook::share - callback is null");
-    registerAnswer(kShareAnswer, node);
+    registerAnswer(kShareAnswer, &KvFacebook::shareSuccess, node);
     m_ShareSuccessSelector = std::move(callback);
     engine::ValueMap params;
     params["imageUrl"] = engine::Value(imageUrl);
@@ -105,7 +94,7 @@ void KvFacebook::share(engine::Node* node, const std::string& imageUrl, Callback
 
 void KvFacebook::shareLink(engine::Node* node, const std::string& contentUrl, const std::string& contentTitle,
                            const std::string& imageUrl, const std::string& contentDescription, Callback callback) {
-    registerAnswer(kShareAnswer, node);
+    registerAnswer(kShareAnswer, &KvFacebook::shareSuccess, node);
     m_ShareSuccessSelector = std::move(callback);
     engine::ValueMap params;
     params["contentUrl"] = engine::Value(contentUrl);
@@ -122,7 +111,7 @@ void KvFacebook::sendRequest(const engine::Value& params, MapCallback callback) 
     engine::Node* scene = runningScene();
     if (!scene) return;
     Kvlog::e("%s", "KvFacebook - sendRequest 2");
-    registerAnswer(kSendRequestAnswer, scene);
+    registerAnswer(kSendRequestAnswer, &KvFacebook::sendRequestSuccess, scene);
     Kvlog::e("%s", "KvFacebook - sendRequest 3");
     // Stored before sending: a host that answers during the send finds this callback.
     m_SendRequestSelector = std::move(callback);
@@ -136,7 +125,7 @@ void KvFacebook::sendRequest(const engine::Value& params, engine::Node* /*node*/
 
 void KvFacebook::getAppRequest(engine::Node* layer, MapCallback callback) {
     Kvlog::e("%s", "getAppRequest 1");
-    registerAnswer(kGetAppRequestAnswer, layer);
+    registerAnswer(kGetAppRequestAnswer, &KvFacebook::getAppRequestSuccess, layer);
     Kvlog::e("%s", "getAppRequest 2");
     m_GetAppRequestSelector = std::move(callback);  // before sending, as above
     sendMessageWithParams("facebookGetAppRequest", engine::Value());
@@ -147,7 +136,7 @@ void KvFacebook::getAppRequest(engine::Node* layer, MapCallback callback) {
 void KvFacebook::getAppRequest(MapCallback callback) {
     engine::Node* scene = runningScene();
     if (!scene) return;
-    registerAnswer(kGetAppRequestAnswer, scene);
+    registerAnswer(kGetAppRequestAnswer, &KvFacebook::getAppRequestSuccess, scene);
     m_GetAppRequestSelector = std::move(callback);
     sendMessageWithParams("facebookGetAppRequest", engine::Value());
 }
@@ -155,7 +144,7 @@ void KvFacebook::getAppRequest(MapCallback callback) {
 void KvFacebook::deleteRequest(const std::string& requestId, const std::string& data, MapCallback callback) {
     engine::Node* scene = runningScene();
     if (!scene) return;
-    registerAnswer(kDeleteRequestAnswer, scene);
+    registerAnswer(kDeleteRequestAnswer, &KvFacebook::deleteRequestSuccess, scene);
     m_DeleteRequestSelector = std::move(callback);
     engine::ValueMap params;
     params["id"] = engine::Value(requestId);

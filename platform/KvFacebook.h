@@ -74,7 +74,8 @@ public:
 
 private:
     KvFacebook();
-    void registerAnswer(const char* answer, engine::Node* target);
+    using Handler = void (KvFacebook::*)(engine::Node*, const engine::Value&);
+    void registerAnswer(const char* answer, Handler handler, engine::Node* target);
     void readLoginAnswer(const engine::ValueMap& params);
     static KvFacebook* m_sIntance;
 };

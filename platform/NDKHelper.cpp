@@ -16,10 +16,8 @@ const char* const kHostSignature = "(Ljava/lang/String;)V";
 const char* const kNameKey = "calling_method_name";
 const char* const kParamsKey = "calling_method_params";
 
-// Hands the text to the host's receiver; dropped when the receiver is missing.
-void callHost(const std::string& text) {
-    engine::JavaMethodInfo info;
-    if (!engine::JavaCall::getStaticMethodInfo(info, kHostClass, kHostMethod, kHostSignature)) return;
+// Hands the text to the receiver found by the lookup (and releases the class reference).
+void callHost(engine::JavaMethodInfo& info, const char* text) {
     if (!info.env) {
         // No JVM: the in-process host registry answers.
         engine::JavaCall::callStaticVoid(kHostClass, kHostMethod, kHostSignature, text);
@@ -201,9 +199,16 @@ void sendMessageWithParams(const std::string& name, const engine::Value& params)
     if (!params.isNull()) {
         if (json_t* paramsJson = NDKHelper::getJsonFromValue(params)) json_object_set_new(message, kParamsKey, paramsJson);
     }
-    if (char* text = json_dumps(message, JSON_COMPACT | JSON_ENSURE_ASCII)) {
-        callHost(text);
-        std::free(text);
+    // Looked up for every message; without a receiver the message is dropped.
+    engine::JavaMethodInfo info;
+    if (engine::JavaCall::getStaticMethodInfo(info, kHostClass, kHostMethod, kHostSignature)) {
+        char* text = json_dumps(message, JSON_COMPACT | JSON_ENSURE_ASCII);
+        if (text) {
+            callHost(info, text);
+            std::free(text);
+        } else if (info.env) {
+            info.env->DeleteLocalRef(info.classID);
+        }
     }
     json_decref(message);
 }
