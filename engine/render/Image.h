@@ -1,11 +1,6 @@
 #pragma once
 // Decoded picture: size and, when a decoder is at hand, RGBA pixels (8 bits a channel,
 // rows top to bottom). Decoding goes through SDL2_image, which needs no window.
-//
-// The headless engine library is not linked against SDL2_image, so the decoder is
-// bound at run time. When the library cannot be loaded, PNG and JPEG files still
-// report their size from their headers (no pixels), so layout and hit tests keep
-// their real geometry.
 
 #include <cstdint>
 #include <string>
@@ -26,11 +21,7 @@ struct Image {
     bool initWithFile(const std::string& filename);
 };
 
-// Size from a PNG or JPEG header alone; false for anything else or a damaged header.
-bool readImageSize(const std::vector<unsigned char>& bytes, int& width, int& height);
-
-// Writes RGBA pixels as a PNG file (through SDL2_image). False when no encoder is
-// available or the write fails.
+// Writes RGBA pixels as a PNG file (through SDL2_image). False when the write fails.
 bool writePng(const std::string& fullPath, int width, int height, const std::vector<uint8_t>& rgba);
 
 } // namespace engine

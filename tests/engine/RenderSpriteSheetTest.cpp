@@ -228,24 +228,4 @@ TEST_F(RenderSheetTest, TheGamesOwnSheetsLoadWithTheirPictures) {
     EXPECT_TRUE(logLines.empty());
 }
 
-TEST(RenderImageHeaderTest, ReadsSizesFromPngAndJpegHeaders) {
-    // PNG: signature, IHDR of 300 x 20.
-    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                      0, 0, 1, 44, 0, 0, 0, 20, 8, 6, 0, 0, 0};
-    int w = 0, h = 0;
-    EXPECT_TRUE(readImageSize(png, w, h));
-    EXPECT_EQ(w, 300);
-    EXPECT_EQ(h, 20);
-    // JPEG: SOI, an APP0 segment of 4 bytes, SOF0 with height 7 and width 9.
-    std::vector<unsigned char> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 11, 8, 0, 7, 0, 9, 3};
-    EXPECT_TRUE(readImageSize(jpeg, w, h));
-    EXPECT_EQ(w, 9);
-    EXPECT_EQ(h, 7);
-    // Cut short, a zero-length segment, or no image at all.
-    EXPECT_FALSE(readImageSize(std::vector<unsigned char>(png.begin(), png.begin() + 20), w, h));
-    EXPECT_FALSE(readImageSize({0xFF, 0xD8, 0xFF, 0xE0, 0, 0, 0xFF, 0xC0}, w, h));
-    EXPECT_FALSE(readImageSize({'G', 'I', 'F', '8'}, w, h));
-    EXPECT_EQ(w, 0);
-}
-
 } // namespace
