@@ -101,41 +101,41 @@ bool runUntil(const std::function<bool()>& pred, int maxFrames, float dt) {
 
 // --- input --------------------------------------------------------------------------------
 
-void press(const Vec2& p, int id) {
+void press(const Vec2& p, int id, float dt) {
     engine::input::touchBegan(p, id);
-    step();
+    step(dt);
 }
 
-void moveTo(const Vec2& p, int id) {
+void moveTo(const Vec2& p, int id, float dt) {
     engine::input::touchMoved(p, id);
-    step();
+    step(dt);
 }
 
-void release(const Vec2& p, int id) {
+void release(const Vec2& p, int id, float dt) {
     engine::input::touchEnded(p, id);
-    step();
+    step(dt);
 }
 
-void cancel(const Vec2& p, int id) {
+void cancel(const Vec2& p, int id, float dt) {
     engine::input::touchCancelled(p, id);
-    step();
+    step(dt);
 }
 
-void tap(const Vec2& p, int id) {
-    press(p, id);
-    release(p, id);
+void tap(const Vec2& p, int id, float dt) {
+    press(p, id, dt);
+    release(p, id, dt);
 }
 
-void drag(const Vec2& from, const Vec2& to, int steps, int id) {
-    press(from, id);
-    for (int i = 1; i <= steps; ++i) moveTo(from + (to - from) * (static_cast<float>(i) / steps), id);
-    release(to, id);
+void drag(const Vec2& from, const Vec2& to, int steps, int id, float dt) {
+    press(from, id, dt);
+    for (int i = 1; i <= steps; ++i) moveTo(from + (to - from) * (static_cast<float>(i) / steps), id, dt);
+    release(to, id, dt);
 }
 
-void pressBack() {
+void pressBack(float dt) {
     engine::input::keyPressed(engine::KeyCode::BACK);
     engine::input::keyReleased(engine::KeyCode::BACK);
-    step();
+    step(dt);
 }
 
 // --- finding nodes ------------------------------------------------------------------------
@@ -155,10 +155,10 @@ Vec2 worldCenter(const Node* node) {
     return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
 }
 
-bool tapPath(const std::string& path) {
+bool tapPath(const std::string& path, float dt) {
     Node* node = findByPath(path);
     if (!node) return false;
-    tap(worldCenter(node));
+    tap(worldCenter(node), 0, dt);
     return true;
 }
 

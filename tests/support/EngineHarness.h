@@ -46,16 +46,16 @@ int runSeconds(float seconds, float dt = kFrameDt);
 // maxFrames frames.
 bool runUntil(const std::function<bool()>& pred, int maxFrames, float dt = kFrameDt);
 
-// --- input (each call injects, then runs one frame so it is dispatched) -------------
-void press(const engine::Vec2& worldPoint, int id = 0);
-void moveTo(const engine::Vec2& worldPoint, int id = 0);
-void release(const engine::Vec2& worldPoint, int id = 0);
-void cancel(const engine::Vec2& worldPoint, int id = 0);
-void tap(const engine::Vec2& worldPoint, int id = 0);
+// --- input (each call injects, then runs one frame of `dt` so it is dispatched) -----
+void press(const engine::Vec2& worldPoint, int id = 0, float dt = kFrameDt);
+void moveTo(const engine::Vec2& worldPoint, int id = 0, float dt = kFrameDt);
+void release(const engine::Vec2& worldPoint, int id = 0, float dt = kFrameDt);
+void cancel(const engine::Vec2& worldPoint, int id = 0, float dt = kFrameDt);
+void tap(const engine::Vec2& worldPoint, int id = 0, float dt = kFrameDt);
 // Press at `from`, `steps` moves ending at `to`, release at `to`.
-void drag(const engine::Vec2& from, const engine::Vec2& to, int steps = 4, int id = 0);
+void drag(const engine::Vec2& from, const engine::Vec2& to, int steps = 4, int id = 0, float dt = kFrameDt);
 // Back key pressed and released.
-void pressBack();
+void pressBack(float dt = kFrameDt);
 
 // --- finding nodes --------------------------------------------------------------------
 // A node by path of names from the running scene: "a/b/c" exactly, else the first
@@ -64,7 +64,7 @@ engine::Node* findByPath(const std::string& path);
 // The world point at the centre of a node's content box.
 engine::Vec2 worldCenter(const engine::Node* node);
 // Taps the centre of the node at `path`; false (and no input) when it is missing.
-bool tapPath(const std::string& path);
+bool tapPath(const std::string& path, float dt = kFrameDt);
 // The node and all its ancestors are visible, and it belongs to the running scene.
 bool isShown(const engine::Node* node);
 

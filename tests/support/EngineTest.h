@@ -27,13 +27,16 @@ protected:
     static bool runUntil(const std::function<bool()>& pred, int maxFrames, float dt = harness::kFrameDt) {
         return harness::runUntil(pred, maxFrames, dt);
     }
-    static void tap(const engine::Vec2& p, int id = 0) { harness::tap(p, id); }
-    static void press(const engine::Vec2& p, int id = 0) { harness::press(p, id); }
-    static void release(const engine::Vec2& p, int id = 0) { harness::release(p, id); }
-    static void drag(const engine::Vec2& from, const engine::Vec2& to, int steps = 4, int id = 0) {
-        harness::drag(from, to, steps, id);
+    static void tap(const engine::Vec2& p, int id = 0, float dt = harness::kFrameDt) { harness::tap(p, id, dt); }
+    static void press(const engine::Vec2& p, int id = 0, float dt = harness::kFrameDt) { harness::press(p, id, dt); }
+    static void release(const engine::Vec2& p, int id = 0, float dt = harness::kFrameDt) {
+        harness::release(p, id, dt);
     }
-    static bool tapPath(const std::string& path) { return harness::tapPath(path); }
+    static void drag(const engine::Vec2& from, const engine::Vec2& to, int steps = 4, int id = 0,
+                     float dt = harness::kFrameDt) {
+        harness::drag(from, to, steps, id, dt);
+    }
+    static bool tapPath(const std::string& path, float dt = harness::kFrameDt) { return harness::tapPath(path, dt); }
 
 private:
     std::string writableDir_;
