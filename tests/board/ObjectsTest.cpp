@@ -8,6 +8,7 @@
 #include "board/ChangeType.h"
 #include "board/Enemy.h"
 #include "board/Slime.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextBMFont.h"
 
@@ -266,6 +267,26 @@ TEST(StateFrames, EnemySlimeAndTeleShowTheirStatePictures) {
     cell->eraseObject<Slime*>(slime);
     EXPECT_EQ(cell->getChild<Slime*>(), nullptr);
     EXPECT_EQ(slime->getAttr<int>("missing"), -1);
+}
+
+TEST(StateFrames, ASlimePlacedBeforeItsCellReachesTheBoardIsAttachedByTheTick) {
+    MTile* cell = Factory::getObject<MTile*>();
+    cell->reset();
+    Slime* slime = cell->addChild<Slime*>(definition({{"name", "slime"}}));
+    EXPECT_EQ(slime->sprite->getParent(), nullptr);
+    cell->update(0.0625f);  // still no board: nothing to attach to
+    EXPECT_EQ(slime->sprite->getParent(), nullptr);
+    engine::Node* board = engine::Node::create();
+    board->addChild(cell->tileSprite);
+    cell->tileSprite->setPosition(120, 200);
+    cell->update(0.0625f);
+    EXPECT_EQ(slime->sprite->getParent(), board);
+    EXPECT_EQ(slime->sprite->getLocalZOrder(), 0);
+    EXPECT_EQ(slime->sprite->getPosition(), engine::Vec2(120, 200));
+    cell->reset();
+    EXPECT_EQ(slime->sprite->getParent(), nullptr);  // the pool takes it off the board
+    Factory::pushObject<MTile*>(cell);
+    boardtest::drain();
 }
 
 } // namespace
