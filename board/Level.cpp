@@ -57,8 +57,6 @@ void Level::loadxmlTMX() {
     }
 }
 
-void Level::clearDefinitionsForTests() { xmlTMXData.clear(); }
-
 AttrMap Level::getdataWithGid(const std::string& key) {
     auto it = xmlTMXData.find(key);
     if (it == xmlTMXData.end()) {

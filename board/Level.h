@@ -59,8 +59,6 @@ public:
     engine::ValueVector getTutGame() const;
     engine::ValueVector getTutUseItem() const;
     ~Level() override;
-    // Test hook: forgets the loaded definitions.
-    static void clearDefinitionsForTests();
 
     // --- properties ---
     void loadPropertiesMap();

@@ -35,8 +35,6 @@ public:
     static AttrMap getParamTileAtIndex(const std::string& type, std::size_t index);
     static AttrMap getParamTileByName(const std::string& type, const std::string& name);
     static std::string getCommonParamTileByName(const std::string& type, const std::string& key);
-    // Test hook: forgets the catalogue and the configuration values read at first use.
-    static void resetCachesForTests();
 
     // --- fields ---
     std::map<std::string, engine::Ref*> children;
