@@ -1,6 +1,8 @@
 // The shipped data files of the services parse and name files that exist.
 #include "ServicesFixture.h"
 
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Timeline.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/services/FileUtils.h"
 #include "services/JsonUtils.h"
@@ -61,6 +63,19 @@ TEST_F(ShippedData, TextsWithTheirThaiFile) {
     EXPECT_EQ(TextManager::getInstance()->getValue("tut_connect"), "Drag across three or more gems of one colour");
     EXPECT_NE(TextManager::getInstance()->getValue("no_video"), "No video available, try again later");
     EXPECT_FALSE(JsonUtils::getValueMapFromJsonFile("data/textTH.json").empty());
+}
+
+TEST_F(ShippedData, ToastAndOverlayLayoutsHaveWhatTheirUsersFind) {
+    engine::Node* toast = engine::LayoutLoader::createNode("cos/game_ui/Node_Toast.csb");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_NE(toast->getChildByName("lbText"), nullptr);
+
+    engine::Timeline* overlay = engine::LayoutLoader::createTimeline("cos/transcene.csb");
+    ASSERT_NE(overlay, nullptr);
+    for (const char* clip : {"fadeIn", "fadeOut"}) {
+        const auto info = overlay->getAnimationInfo(clip);
+        EXPECT_EQ(info.endIndex - info.startIndex, 30) << clip;
+    }
 }
 
 } // namespace
