@@ -4,24 +4,22 @@
 #include "engine/core/GLView.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TTFFont.h"
+#include "engine/render/TextureCache.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "services/Kit.h"
 #include "services/MConfig.h"
 #include "services/TextForms.h"
-
-#if GAME_HAVE_BOARD
 #include "board/Level.h"
 #include "board/MTile.h"
-#endif
 
 namespace game {
 
-bool haveBoard() {
-#if GAME_HAVE_BOARD
-    return true;
-#else
-    return false;
-#endif
+void shutdown() {
+    engine::Director::getInstance()->reset();
+    engine::AudioEngine::setBackend(nullptr);  // closes a sound device, if one was opened
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::TextureCache::getInstance()->removeAllTextures();
 }
 
 bool boot(const std::string& resources) {
@@ -39,7 +37,6 @@ bool boot(const std::string& resources) {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheets/board.plist");
 
     MConfig::loadXmlFile();
-#if GAME_HAVE_BOARD
     MTile::loadXmlData();
     Level::loadxmlTMX();
     MConfig& config = *MConfig::getInstance();
@@ -47,7 +44,6 @@ bool boot(const std::string& resources) {
     MTile::_tileTMXSize = strTo<engine::Size>(config["tileTMXsize"]);
     MTile::_tileSpeedFalling = strTo<float>(config["tilespeedfalling"]);
     MTile::_tileAccelerationFalling = strTo<float>(config["tileaccelerationfalling"]);
-#endif
     return true;
 }
 

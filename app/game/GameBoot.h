@@ -7,12 +7,12 @@
 namespace game {
 
 // Points the engine at `resources`, sets the 720x1280 fixed-width design, loads the
-// sheets of "data/loading.json" plus the board sheet, the configuration and (when the
-// board is built) the tile catalogue and level definitions. False when the resource
-// directory has no data.
+// sheets of "data/loading.json" plus the board sheet, the configuration, the tile
+// catalogue and the level definitions. False when the resource directory has no data.
 bool boot(const std::string& resources);
 
-// Whether this build has the board model (the level viewer needs it).
-bool haveBoard();
+// Ends the scenes and empties the frame and texture caches (their pictures are held
+// by reference; the caches themselves live for the whole program).
+void shutdown();
 
 } // namespace game

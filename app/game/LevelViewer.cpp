@@ -13,11 +13,9 @@
 #include <cstdio>
 #include <string>
 
-#if GAME_HAVE_BOARD
 #include "board/Level.h"
 #include "board/MTile.h"
 #include "board/NullObject.h"
-#endif
 
 namespace game {
 
@@ -28,8 +26,6 @@ std::string mapPath(int n) {
     std::snprintf(name, sizeof name, "maps/map_%d.tmx", n);
     return name;
 }
-
-#if GAME_HAVE_BOARD
 
 std::string frameName(const char* pattern, int code) {
     char name[64];
@@ -112,8 +108,6 @@ void addConveyors(engine::Node* layer, Level& level) {
     }
 }
 
-#endif
-
 } // namespace
 
 int levelCount() {
@@ -123,7 +117,6 @@ int levelCount() {
 }
 
 engine::Scene* createLevelScene(int levelNumber, int startRow) {
-#if GAME_HAVE_BOARD
     Level* level = Level::create(levelNumber);
     if (!level) return nullptr;
     auto* director = engine::Director::getInstance();
@@ -203,23 +196,16 @@ engine::Scene* createLevelScene(int levelNumber, int startRow) {
     help->setOpacity(200);
     scene->addChild(help, 3, std::string("help"));
     return scene;
-#else
-    (void)levelNumber;
-    (void)startRow;
-    return nullptr;
-#endif
 }
 
 bool LevelViewer::show(int levelNumber, int startRow) {
     engine::Scene* scene = createLevelScene(levelNumber, startRow);
     if (!scene) return false;
     level_ = levelNumber;
-#if GAME_HAVE_BOARD
     const Level* level = dynamic_cast<Level*>(scene->getUserObject());
     rows_ = level ? level->getAttr<int>("numberRow") : 0;
     const engine::Node* layer = scene->getChildByPath("boardRoot/clipper/tileLayer");
     startRow_ = layer && MTile::_tileSize.height > 0 ? int(-layer->getPositionY() / MTile::_tileSize.height + 0.5f) : 0;
-#endif
     auto* director = engine::Director::getInstance();
     if (director->getRunningScene())
         director->replaceScene(scene);

@@ -93,22 +93,24 @@ int main(int argc, char** argv) {
     if (headless) {
         game::FrameStats stats = game::runHeadless(int(level), frames);
         std::fputs(game::formatStats(stats).c_str(), stdout);
-        engine::Director::getInstance()->reset();
+        game::shutdown();
         return 0;
     }
 
     engine::desktop::DesktopHost host;
     if (!screenshot.empty()) {
-        if (!host.openOffscreen(int(width ? width : 720), int(height ? height : 1280))) return 3;
+        if (!host.openOffscreen(int(width ? width : 720), int(height ? height : 1280))) return game::shutdown(), 3;
     } else if (!host.openWindow("Zumi Bramble", int(width ? width : 450), int(height ? height : 800))) {
         std::fprintf(stderr, "game: no display; use --screenshot FILE or --headless\n");
+        game::shutdown();
         return 3;
     }
 
     game::LevelViewer viewer;
     if (!viewer.show(int(level))) {
-        std::fprintf(stderr, "game: level %ld cannot be shown (missing map, or no board model in this build)\n",
+        std::fprintf(stderr, "game: level %ld cannot be shown (missing or unreadable map)\n",
                      level);
+        game::shutdown();
         return 2;
     }
     auto* director = engine::Director::getInstance();
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
         host.renderFrame();
         const bool ok = host.screenshot(screenshot);
         if (ok) std::printf("game: wrote %s (level %ld, %ld frames)\n", screenshot.c_str(), level, frames);
-        director->reset();
+        game::shutdown();
         return ok ? 0 : 3;
     }
 
@@ -134,6 +136,8 @@ int main(int argc, char** argv) {
     long shown = 0;
     host.runLoop([&] { return !quit && (windowFrames < 0 || shown++ < windowFrames); });
     director->getEventDispatcher()->removeEventListener(keys);
-    director->reset();
+    game::shutdown();
+    host.close();  // the window goes before SDL itself
+    SDL_Quit();
     return 0;
 }

@@ -42,6 +42,8 @@ public:
     // A software surface of the given pixel size.
     bool openOffscreen(int width, int height);
     bool isOpen() const { return renderer_ != nullptr; }
+    // Closes the window or surface (the destructor does too).
+    void close();
     bool isOffscreen() const { return surface_ != nullptr; }
 
     // Hooks for losing focus / minimising and for coming back. Without hooks the host
@@ -74,7 +76,6 @@ public:
     void syncFrameSize();
 
 private:
-    void close();
     void installCapture();
     void goBackground();
     void goForeground();

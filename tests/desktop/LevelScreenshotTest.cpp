@@ -1,7 +1,6 @@
 // Offscreen screenshots of the level viewer checked against the board model: the
 // colour at the centre of each shown gem, the checkerboard's parity, the border band
 // outside the real cells, empty (null) cells, and the nine-row window's clip edges.
-#if GAME_HAVE_BOARD
 
 #include "tests/desktop/DesktopTest.h"
 
@@ -196,5 +195,3 @@ TEST_F(LevelScreenshotTest, ScrollingMovesTheWindowByOneRow) {
     engine::Director::getInstance()->step(1.0f / 60.0f);
     EXPECT_EQ(viewer.level(), 7);
 }
-
-#endif // GAME_HAVE_BOARD
