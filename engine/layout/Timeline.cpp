@@ -41,7 +41,14 @@ void applyKey(Node* node, TrackProperty property, const Keyframe& key) {
     }
 }
 
+Timeline::PlayObserver& playObserver() {
+    static Timeline::PlayObserver observer;
+    return observer;
+}
+
 } // namespace
+
+void Timeline::setPlayObserver(PlayObserver observer) { playObserver() = std::move(observer); }
 
 Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(std::move(data)) {}
 
@@ -74,7 +81,7 @@ AnimationInfo Timeline::getAnimationInfo(const std::string& name) const {
 void Timeline::play(const std::string& name, bool loop) {
     for (const AnimationInfo& clip : data_->clips) {
         if (clip.name == name) {
-            gotoFrameAndPlay(clip.startIndex, clip.endIndex, loop);
+            playRange(clip.startIndex, clip.endIndex, loop, clip.name);
             return;
         }
     }
@@ -83,7 +90,9 @@ void Timeline::play(const std::string& name, bool loop) {
 
 void Timeline::gotoFrameAndPlay(int start, bool loop) { gotoFrameAndPlay(start, data_->duration, loop); }
 
-void Timeline::gotoFrameAndPlay(int start, int end, bool loop) {
+void Timeline::gotoFrameAndPlay(int start, int end, bool loop) { playRange(start, end, loop, std::string()); }
+
+void Timeline::playRange(int start, int end, bool loop, const std::string& clip) {
     start = std::max(0, std::min(start, data_->duration));
     end = std::max(0, std::min(end, data_->duration));
     if (end < start) {
@@ -91,6 +100,15 @@ void Timeline::gotoFrameAndPlay(int start, int end, bool loop) {
         return;
     }
     startRange(start, end, loop);
+    if (playObserver()) {
+        TimelinePlay info;
+        info.clip = clip;
+        info.start = start;
+        info.end = end;
+        info.loop = loop;
+        auto observer = playObserver();
+        observer(*this, info);
+    }
 }
 
 void Timeline::gotoFrameAndPause(int frame) {

@@ -27,6 +27,14 @@ namespace engine {
 
 class Node;
 
+// What a play started: the clip's name ("" for a frame range), its range and looping.
+struct TimelinePlay {
+    std::string clip;
+    int start = 0;
+    int end = 0;
+    bool loop = false;
+};
+
 struct TimelineFrameEvent {
     std::string name;
     int frame = 0;
@@ -74,6 +82,11 @@ public:
     }
     void clearFrameEventCallFunc() { frameEventCallback_ = nullptr; }
 
+    // Sees every play of every timeline as it starts (tests and scripted runs read the
+    // clips played through it). nullptr removes it.
+    using PlayObserver = std::function<void(const Timeline&, const TimelinePlay&)>;
+    static void setPlayObserver(PlayObserver observer);
+
     // --- Action -------------------------------------------------------------------------
     // A copy of the timeline's content, not playing, without callbacks.
     Timeline* clone() const override;
@@ -85,6 +98,8 @@ public:
 private:
     explicit Timeline(std::shared_ptr<const TimelineData> data);
 
+    // Clamps and starts a range; `clip` names it for the play observer ("" for a range).
+    void playRange(int start, int end, bool loop, const std::string& clip);
     void startRange(int start, int end, bool loop);
     // Processes one frame reached during a step: pose, events, end of range.
     // Answers false when a callback started another play (the step must end).

@@ -233,6 +233,22 @@ TEST_F(LayoutTimelineTest, UnknownClipOrBadRangeChangesNothing) {
     EXPECT_EQ(timeline->getEndFrame(), 60);
 }
 
+TEST_F(LayoutTimelineTest, TheHarnessReadsTheClipsPlayedInOrder) {
+    // The popup's nested layout autoplays its whole timeline when it enters.
+    EXPECT_EQ(harness::clipsPlayed(), (std::vector<std::string>{"rootNode 0-20 loop"}));
+    harness::clearClipsPlayed();
+    timeline->setAnimationEndCallFunc("in", [this] { timeline->play("out", true); });
+    timeline->play("in", false);
+    runFrames(31);
+    timeline->play("nope", false);                // refused: not a play
+    timeline->gotoFrameAndPlay(10, 20, false);
+    const std::string node = root->getName().empty() ? "-" : root->getName();
+    EXPECT_EQ(harness::clipsPlayed(),
+              (std::vector<std::string>{node + " in", node + " out loop", node + " 10-20"}));
+    harness::clearClipsPlayed();
+    EXPECT_TRUE(harness::clipsPlayed().empty());
+}
+
 TEST_F(LayoutTimelineTest, RemovingTheNodeFromACallbackIsSafe) {
     timeline->setAnimationEndCallFunc("in", [this] { root->removeFromParent(); });
     timeline->play("in", false);

@@ -7,6 +7,7 @@
 #include "engine/core/GLView.h"
 #include "engine/input/Input.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Timeline.h"
 #include "engine/render/RenderReset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -50,6 +51,22 @@ void dumpNode(const Node* node, int depth, std::string& out) {
     for (const Node* child : node->getChildren()) dumpNode(child, depth + 1, out);
 }
 
+std::vector<std::string>& playedClips() {
+    static std::vector<std::string> clips;
+    return clips;
+}
+
+// "<node> <clip>[ loop]", the node by name ("-" when unnamed or not yet running) and a
+// frame range as "<first>-<last>" when it was not played by clip name.
+void recordPlay(const engine::Timeline& timeline, const engine::TimelinePlay& play) {
+    const Node* node = timeline.getTarget();
+    std::string line = node && !node->getName().empty() ? node->getName() : "-";
+    line += " ";
+    line += play.clip.empty() ? std::to_string(play.start) + "-" + std::to_string(play.end) : play.clip;
+    if (play.loop) line += " loop";
+    playedClips().push_back(line);
+}
+
 } // namespace
 
 void resetEngine() {
@@ -60,6 +77,8 @@ void resetEngine() {
     engine::resetServicesForTests();
     describer() = nullptr;
     engine::AutoreleasePool::current().drain();
+    playedClips().clear();
+    engine::Timeline::setPlayObserver(recordPlay);
 }
 
 void pinSeams() {
@@ -180,5 +199,9 @@ std::string dumpTree(const Node* root) {
 }
 
 void setNodeDescriber(std::function<std::string(const Node*)> fn) { describer() = std::move(fn); }
+
+const std::vector<std::string>& clipsPlayed() { return playedClips(); }
+
+void clearClipsPlayed() { playedClips().clear(); }
 
 } // namespace harness

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -75,5 +76,10 @@ bool isShown(const engine::Node* node);
 // installed with setNodeDescriber (the widget helpers add texts and frames).
 std::string dumpTree(const engine::Node* root);
 void setNodeDescriber(std::function<std::string(const engine::Node*)> describer);
+// Every timeline play since the last resetEngine() (or clearClipsPlayed()), in order:
+// "<node name> <clip>" with " loop" for a looping play; a frame range shows as
+// "<first>-<last>"; "-" stands for an unnamed node or a timeline not yet on a node.
+const std::vector<std::string>& clipsPlayed();
+void clearClipsPlayed();
 
 } // namespace harness
