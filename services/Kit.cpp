@@ -52,10 +52,15 @@ engine::Rect Kit::rectIntersection(const engine::Rect& r1, const engine::Rect& r
 
 std::string Kit::replaceString(std::string text, const std::string& from, const std::string& to) {
     if (from.empty()) return text;
+    // Each pass replaces the first occurrence in the current text. The text before a
+    // replacement holds none, so the next search can start just before the inserted
+    // text. When `to` itself holds `from`, that would never end: search on after it.
+    const bool selfFeeding = to.find(from) != std::string::npos;
     size_t at = text.find(from);
     while (at != std::string::npos) {
         text.replace(at, from.size(), to);
-        at = text.find(from, at + to.size());
+        const size_t next = selfFeeding ? at + to.size() : (at + 1 >= from.size() ? at + 1 - from.size() : 0);
+        at = text.find(from, next);
     }
     return text;
 }

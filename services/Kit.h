@@ -17,8 +17,9 @@ public:
     static int randomInt(int a, int b);
     static float getRatio();
     static engine::Rect rectIntersection(const engine::Rect& r1, const engine::Rect& r2);
-    // Every occurrence of `from` replaced, searching on after each inserted text; an
-    // empty `from` leaves the text unchanged.
+    // Replaces the first occurrence of `from` until none is left (so a replacement
+    // that forms a new occurrence is replaced too). When `to` holds `from`, the search
+    // goes on after each inserted text instead; an empty `from` changes nothing.
     static std::string replaceString(std::string text, const std::string& from, const std::string& to);
     static std::string convertSecondToFormat(int& seconds, const std::string& format);
     static std::string convertSecondTo_HHMMSS(int& seconds);

@@ -64,10 +64,21 @@ TextMap UserData::pendingChanges() const {
 
 void UserData::save() {
     const TextMap changed = pendingChanges();
-    if (changed.empty()) return;
-    SaveXml* store = SaveXml::getInstance();
-    if (!store) return;
+    SaveXml* store = changed.empty() ? nullptr : SaveXml::getInstance();
+    if (store) writeChanged(*store, changed);
+    // Every key that is not left pending now matches the file (a key never stored
+    // counts as empty text), so it also becomes the value reset() goes back to.
+    for (const auto& [key, value] : data) {
+        auto saved = dataSave.find(key);
+        if (saved == dataSave.end()) {
+            if (!value.empty()) continue;
+            saved = dataSave.emplace(key, std::string()).first;
+        }
+        if (saved->second == value) dataSource[key] = value;
+    }
+}
 
+void UserData::writeChanged(SaveXml& store, const std::map<std::string, std::string>& changed) {
     TextMap encoded;
     for (const auto& [key, value] : changed) {
         try {
@@ -79,10 +90,7 @@ void UserData::save() {
             engine::log("save: value of %s not encoded", key.c_str());
         }
     }
-    for (const std::string& key : store->setStringsForKeys(encoded)) {
-        dataSave[key] = data[key];
-        dataSource[key] = data[key];
-    }
+    for (const std::string& key : store.setStringsForKeys(encoded)) dataSave[key] = data[key];
 }
 
 void UserData::reset() { data = dataSource; }

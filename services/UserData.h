@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 
+class SaveXml;
+
 class UserData : public engine::Ref {
 public:
     static UserData* share();
@@ -62,4 +64,6 @@ public:
 
 private:
     UserData() = default;
+    // Encodes and stores the changed keys; dataSave follows what reached the file.
+    void writeChanged(SaveXml& store, const std::map<std::string, std::string>& changed);
 };

@@ -9,6 +9,8 @@
 #include "services/Kit.h"
 #include "services/Sound.h"
 #include "services/TextManager.h"
+#include "services/TranScene.h"
+#include "services/VisibleRect.h"
 
 #include <rapidjson/document.h>
 
@@ -75,6 +77,27 @@ TEST_F(ShippedData, ToastAndOverlayLayoutsHaveWhatTheirUsersFind) {
     for (const char* clip : {"fadeIn", "fadeOut"}) {
         const auto info = overlay->getAnimationInfo(clip);
         EXPECT_EQ(info.endIndex - info.startIndex, 30) << clip;
+    }
+}
+
+// The overlay hides the whole screen while it covers, on a tall and a short phone.
+TEST_F(ShippedData, OverlayCoverSpansTheVisibleArea) {
+    for (const engine::Size frame : {engine::Size(1080, 2340), engine::Size(768, 1024)}) {
+        VisibleRect::s_visibleRect = engine::Rect();
+        installView(frame.width, frame.height);
+        TranScene* overlay = TranScene::create();
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_EQ(overlay->getChildrenCount(), 1u);
+        engine::Node* cover = overlay->getChildren()[0]->getChildByName("cover");
+        ASSERT_NE(cover, nullptr);
+        const engine::Vec2 low = cover->convertToWorldSpace(engine::Vec2());
+        const engine::Vec2 high = cover->convertToWorldSpace(
+            engine::Vec2(cover->getContentSize().width, cover->getContentSize().height));
+        const engine::Rect visible = VisibleRect::getVisibleRect();
+        EXPECT_LE(low.x, visible.getMinX()) << frame.width;
+        EXPECT_LE(low.y, visible.getMinY()) << frame.width;
+        EXPECT_GE(high.x, visible.getMaxX()) << frame.width;
+        EXPECT_GE(high.y, visible.getMaxY()) << frame.width;
     }
 }
 

@@ -103,7 +103,9 @@ TEST_F(KitTest, ReplaceString) {
     EXPECT_EQ(Kit::replaceString("aXbX", "X", "yy"), "ayybyy");
     EXPECT_EQ(Kit::replaceString("abc", "", "z"), "abc");     // would never end
     EXPECT_EQ(Kit::replaceString("aXa", "X", "XX"), "aXXa");   // replacement holds the pattern
-    EXPECT_EQ(Kit::replaceString("aaaa", "aa", "a"), "aa");
+    EXPECT_EQ(Kit::replaceString("aaaa", "aa", "a"), "a");     // until no occurrence is left
+    EXPECT_EQ(Kit::replaceString("aab", "ab", "b"), "b");      // one formed across the join
+    EXPECT_EQ(Kit::replaceString("xabab", "ab", "Q"), "xQQ");
     const engine::Rect r = Kit::rectIntersection({0, 0, 10, 10}, {5, 5, 10, 10});
     EXPECT_EQ(r, engine::Rect(5, 5, 5, 5));
     EXPECT_LT(Kit::rectIntersection({0, 0, 1, 1}, {5, 5, 1, 1}).size.width, 0);

@@ -184,8 +184,17 @@ TEST_F(SaveFile, MemoryOnlyUntilSaveAndResetThrowsChangesAway) {
     EXPECT_EQ(data->get<engine::Vec2>("selectLevelCurrentPosition", engine::Vec2(1.006f, 2)),
               engine::Vec2(1.01f, 2)); // the default passes through its text form
 
+    // reset() goes back to what the last save wrote, never-stored empty keys included,
+    // and not to a value whose write failed.
     data->setCoin(3);
+    data->write_string("blank", "");
     data->save();
+    data->setCoin(8);
+    engine::FileUtils::getInstance()->failNextWrites(1);
+    data->save();
+    data->reset();
+    EXPECT_EQ(data->getCoin(), 3);
+    EXPECT_EQ(data->get_string("blank", "none"), "");
     data->clear();
     EXPECT_TRUE(SaveXml::LoadAll().empty());
 }
