@@ -1,5 +1,6 @@
 // Board model: building the tallest shipped level from its map, and one tick of every
 // cell of a full 8 by 50 board while every cell's gem is falling.
+#include "board/BoardData.h"
 #include "board/Factory.h"
 #include "board/Gem.h"
 #include "board/Level.h"
@@ -10,7 +11,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "services/MConfig.h"
-#include "services/TextForms.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,13 +24,7 @@ void loadBoardData() {
     if (loaded) return;
     engine::setLogSink([](const std::string&) {});  // the benchmark loads no sprite sheets
     MConfig::loadXmlFile();
-    MTile::loadXmlData();
-    Level::loadxmlTMX();
-    MConfig& config = *MConfig::getInstance();
-    MTile::_tileSize = strTo<engine::Size>(config["tilesize"]);
-    MTile::_tileTMXSize = strTo<engine::Size>(config["tileTMXsize"]);
-    MTile::_tileSpeedFalling = strTo<float>(config["tilespeedfalling"]);
-    MTile::_tileAccelerationFalling = strTo<float>(config["tileaccelerationfalling"]);
+    loadBoardData();
     loaded = true;
 }
 

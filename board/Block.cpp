@@ -56,18 +56,6 @@ void Block::changeState() {
     setFrame();
 }
 
-void Block::updateParentNode(engine::Node* node, const engine::Vec2& position) {
-    if (fall::reparent(sprite, node, position)) updateAcceleration();
-}
-
-void Block::updateAcceleration() {
-    if (falls()) fall::start(sprite, attrs, fall::cellCentre());
-}
-
-void Block::update() {
-    if (falls()) fall::step(sprite, attrs, fall::cellCentre());
-}
-
 bool Block::isReadyUpdateTransform() const {
     if (!falls()) return true;
     return fall::closeEnough(sprite, attrs, fall::cellCentre());

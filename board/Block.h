@@ -5,7 +5,7 @@
 #include "board/BoardPiece.h"
 #include "engine/base/Ref.h"
 
-class Block : public engine::Ref, public BoardPiece {
+class Block : public engine::Ref, public FallingPiece<false> {
 public:
     bool passedTele = false;
     int teleGroup = 0;
@@ -26,12 +26,6 @@ public:
     bool isStateCheck() const;
     void changeState();
 
-    void updateParentNode(engine::Node* node, const engine::Vec2& position);
-    void updateAcceleration();
-    void update();
     bool isReadyUpdateTransform() const;
     bool isReadyNextTurn() const { return !hasAttr(attrs, "speed"); }
-
-private:
-    bool falls() const { return getAttr<bool>("transform", false); }
 };

@@ -55,3 +55,26 @@ bool closeEnough(engine::Sprite* sprite, const AttrMap& attrs, const engine::Vec
 bool reparent(engine::Sprite* sprite, engine::Node* node, const engine::Vec2& position);
 
 } // namespace fall
+
+// A board piece with the falling movement: it glides to its cell's centre when moved
+// into another cell, unless its "transform" attribute (with the class's default) is false.
+template <bool TransformByDefault>
+struct FallingPiece : BoardPiece {
+    // Moves the sprite under another cell's sprite at `position` and starts the fall;
+    // nothing happens when `node` already parents it.
+    void updateParentNode(engine::Node* node, const engine::Vec2& position) {
+        if (fall::reparent(sprite, node, position)) updateAcceleration();
+    }
+    void updateAcceleration() {
+        if (falls()) fall::start(sprite, attrs, fall::cellCentre());
+    }
+    // One frame of the fall.
+    void update() {
+        if (falls()) fall::step(sprite, attrs, fall::cellCentre());
+    }
+
+protected:
+    FallingPiece() = default;
+    ~FallingPiece() = default;
+    bool falls() const { return getAttr<bool>("transform", TransformByDefault); }
+};

@@ -72,18 +72,6 @@ void Cage::reduceFrame() {
     setFrame();
 }
 
-void Cage::updateParentNode(engine::Node* node, const engine::Vec2& position) {
-    if (fall::reparent(sprite, node, position)) updateAcceleration();
-}
-
-void Cage::updateAcceleration() {
-    if (falls()) fall::start(sprite, attrs, fall::cellCentre());
-}
-
-void Cage::update() {
-    if (falls()) fall::step(sprite, attrs, fall::cellCentre());
-}
-
 bool Cage::isReadyUpdateTransform() const {
     if (!falls()) return true;
     return fall::closeEnough(sprite, attrs, fall::cellCentre());

@@ -10,7 +10,7 @@ namespace engine::ui {
 class TextBMFont;
 }
 
-class Cage : public engine::Ref, public BoardPiece {
+class Cage : public engine::Ref, public FallingPiece<false> {
 public:
     engine::ui::TextBMFont* label = nullptr;
 
@@ -25,13 +25,9 @@ public:
     void reduceFrameFake(int n);
     void reduceFrame();
 
-    void updateParentNode(engine::Node* node, const engine::Vec2& position);
-    void updateAcceleration();
-    void update();
     bool isReadyUpdateTransform() const;
 
 private:
     bool isCounter() const { return getAttr<bool>("runNumber", false); }
-    bool falls() const { return getAttr<bool>("transform", false); }
     void dropLabel();
 };

@@ -5,7 +5,7 @@
 #include "board/BoardPiece.h"
 #include "engine/base/Ref.h"
 
-class ChangeType : public engine::Ref, public BoardPiece {
+class ChangeType : public engine::Ref, public FallingPiece<false> {
 public:
     static ChangeType* create() { return new ChangeType(); }
     bool init() { sprite = nullptr; return true; }
@@ -14,11 +14,4 @@ public:
     void setFrame() { showFrame(attrs["frame"]); }
     // Drops the keys of the current catalogue entry, takes those of entry `name`.
     void changeAttrBase(const std::string& name);
-
-    void updateParentNode(engine::Node* node, const engine::Vec2& position);
-    void updateAcceleration();
-    void update();
-
-private:
-    bool falls() const { return getAttr<bool>("transform", false); }
 };

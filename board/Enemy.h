@@ -4,18 +4,11 @@
 #include "board/BoardPiece.h"
 #include "engine/base/Ref.h"
 
-class Enemy : public engine::Ref, public BoardPiece {
+class Enemy : public engine::Ref, public FallingPiece<true> {
 public:
     static Enemy* create() { return new Enemy(); }
     bool init() { sprite = nullptr; return true; }
     void reset() {}
     void setUp() {}
     void setFrame() { showFrameOf(getAttr<std::string>("state", "")); }
-
-    void updateParentNode(engine::Node* node, const engine::Vec2& position);
-    void updateAcceleration();
-    void update();
-
-private:
-    bool falls() const { return getAttr<bool>("transform", true); }
 };

@@ -4,7 +4,7 @@
 #include "board/BoardPiece.h"
 #include "engine/base/Ref.h"
 
-class Item : public engine::Ref, public BoardPiece {
+class Item : public engine::Ref, public FallingPiece<true> {
 public:
     bool passedTele = false;
     int teleGroup = 0;
@@ -15,12 +15,6 @@ public:
     void setUp() {}
     void setFrame() { showFrame(getAttr<std::string>("frame", "")); }
 
-    void updateParentNode(engine::Node* node, const engine::Vec2& position);
-    void updateAcceleration();
-    void update();
     // Does not look at "transform": an item that never got a speed is settled anyway.
     bool isReadyUpdateTransform() const { return fall::closeEnough(sprite, attrs, fall::cellCentre()); }
-
-private:
-    bool falls() const { return getAttr<bool>("transform", true); }
 };

@@ -5,7 +5,7 @@
 #include "board/BoardPiece.h"
 #include "engine/base/Ref.h"
 
-class Jumper : public engine::Ref, public BoardPiece {
+class Jumper : public engine::Ref, public FallingPiece<true> {
 public:
     static Jumper* create() { return new Jumper(); }
     bool init() { sprite = nullptr; return true; }
@@ -13,11 +13,7 @@ public:
     void setUp() {}
     void setFrame() { showFrameOf(getAttr<std::string>("state", "")); }
 
-    // Moves the sprite under `node`, keeping its place on screen.
+    // Moves the sprite under `node`, keeping its place on screen (it hides the
+    // positioned form: a jumper has only this one).
     void updateParentNode(engine::Node* node);
-    void updateAcceleration();
-    void update();
-
-private:
-    bool falls() const { return getAttr<bool>("transform", true); }
 };

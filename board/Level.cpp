@@ -2,14 +2,12 @@
 // from the tile layers, the conveyor paths, the tutorial groups and tearing down.
 #include "board/Level.h"
 
+#include "board/BoardXml.h"
 #include "board/Factory.h"
 #include "board/MTile.h"
 #include "engine/base/Log.h"
-#include "engine/services/FileUtils.h"
 #include "engine/tmx/TMXTiledMap.h"
 #include "services/GameConstants.h"
-
-#include <tinyxml2.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,22 +37,12 @@ const AttrMap& levelDefinition(const std::string& key) {
 
 void Level::loadxmlTMX() {
     if (!xmlTMXData.empty()) return;
-    auto* files = engine::FileUtils::getInstance();
-    // Asked by name, so a relative resource root resolves once.
-    if (files->fullPathForFilename(FILE_LEVEL_TMX).empty() || !files->isFileExist(FILE_LEVEL_TMX)) return;
-    std::string text = files->getStringFromFile(FILE_LEVEL_TMX);
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-        engine::log("level definitions %s do not parse: %s", FILE_LEVEL_TMX, doc.ErrorStr());
-        return;
-    }
-    const tinyxml2::XMLElement* root = doc.FirstChildElement();
+    const tinyxml2::XMLElement* root = readDataRoot(FILE_LEVEL_TMX, doc);
     if (!root) return;
-    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        AttrMap definition;
-        for (const tinyxml2::XMLAttribute* a = e->FirstAttribute(); a; a = a->Next()) definition[a->Name()] = a->Value();
-        xmlTMXData[e->Name()] = std::move(definition);
-    }
+    // A later element of the same name replaces the earlier definition whole.
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement())
+        xmlTMXData[e->Name()] = attributesOf(e);
 }
 
 AttrMap Level::getdataWithGid(const std::string& key) {

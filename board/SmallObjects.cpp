@@ -1,5 +1,5 @@
-// Movement and colour switching of the small board objects (changer, item, enemy,
-// jumper).
+// The changer's switch to another catalogue entry and the jumper's re-parenting
+// (the other small objects are header-only).
 #include "board/ChangeType.h"
 #include "board/Enemy.h"
 #include "board/Item.h"
@@ -14,46 +14,10 @@ void ChangeType::changeAttrBase(const std::string& name) {
     setFrame();
 }
 
-void ChangeType::updateParentNode(engine::Node* node, const engine::Vec2& position) {
-    if (fall::reparent(sprite, node, position)) updateAcceleration();
-}
-void ChangeType::updateAcceleration() {
-    if (falls()) fall::start(sprite, attrs, fall::cellCentre());
-}
-void ChangeType::update() {
-    if (falls()) fall::step(sprite, attrs, fall::cellCentre());
-}
-
-void Item::updateParentNode(engine::Node* node, const engine::Vec2& position) {
-    if (fall::reparent(sprite, node, position)) updateAcceleration();
-}
-void Item::updateAcceleration() {
-    if (falls()) fall::start(sprite, attrs, fall::cellCentre());
-}
-void Item::update() {
-    if (falls()) fall::step(sprite, attrs, fall::cellCentre());
-}
-
-void Enemy::updateParentNode(engine::Node* node, const engine::Vec2& position) {
-    if (fall::reparent(sprite, node, position)) updateAcceleration();
-}
-void Enemy::updateAcceleration() {
-    if (falls()) fall::start(sprite, attrs, fall::cellCentre());
-}
-void Enemy::update() {
-    if (falls()) fall::step(sprite, attrs, fall::cellCentre());
-}
-
 void Jumper::updateParentNode(engine::Node* node) {
     if (!sprite || !node || sprite->getParent() == node) return;
     engine::Node* oldParent = sprite->getParent();
     engine::Vec2 world = oldParent ? oldParent->convertToWorldSpace(sprite->getPosition()) : sprite->getPosition();
     fall::reparent(sprite, node, node->convertToNodeSpace(world));
     updateAcceleration();
-}
-void Jumper::updateAcceleration() {
-    if (falls()) fall::start(sprite, attrs, fall::cellCentre());
-}
-void Jumper::update() {
-    if (falls()) fall::step(sprite, attrs, fall::cellCentre());
 }

@@ -2,22 +2,13 @@
 // entries in document order, looked up by "name". Read once for the whole run.
 #include "board/MTile.h"
 
-#include "engine/base/Log.h"
-#include "engine/services/FileUtils.h"
+#include "board/BoardXml.h"
 #include "services/GameConstants.h"
-
-#include <tinyxml2.h>
 
 namespace {
 
 std::map<std::string, std::vector<AttrMap>> xmlData;
 std::map<std::string, AttrMap> commonAttrData;
-
-AttrMap attributesOf(const tinyxml2::XMLElement* element) {
-    AttrMap attrs;
-    for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a; a = a->Next()) attrs[a->Name()] = a->Value();
-    return attrs;
-}
 
 } // namespace
 
@@ -28,16 +19,8 @@ float MTile::_tileAccelerationFalling = 0;
 
 void MTile::loadXmlData() {
     if (!xmlData.empty()) return;
-    auto* files = engine::FileUtils::getInstance();
-    // Asked by name, so a relative resource root resolves once.
-    if (files->fullPathForFilename(FILE_TILE).empty() || !files->isFileExist(FILE_TILE)) return;
-    std::string text = files->getStringFromFile(FILE_TILE);
     tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-        engine::log("tile catalogue %s does not parse: %s", FILE_TILE, doc.ErrorStr());
-        return;
-    }
-    const tinyxml2::XMLElement* root = doc.FirstChildElement();
+    const tinyxml2::XMLElement* root = readDataRoot(FILE_TILE, doc);
     if (!root) return;
     for (const tinyxml2::XMLElement* type = root->FirstChildElement(); type; type = type->NextSiblingElement()) {
         std::vector<AttrMap> entries;

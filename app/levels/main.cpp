@@ -6,14 +6,13 @@
 // Exit status: 0 printed, 1 bad arguments, 2 the level's map is missing or unreadable.
 #include "app/levels/LevelReport.h"
 
+#include "board/BoardData.h"
 #include "board/Level.h"
-#include "board/MTile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/services/FileUtils.h"
 #include "services/MConfig.h"
-#include "services/TextForms.h"
 
 #include <climits>
 #include <cstdio>
@@ -91,13 +90,7 @@ int main(int argc, char** argv) {
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(resources);
     MConfig::loadXmlFile();
-    MTile::loadXmlData();
-    Level::loadxmlTMX();
-    MConfig& config = *MConfig::getInstance();
-    MTile::_tileSize = strTo<engine::Size>(config["tilesize"]);
-    MTile::_tileTMXSize = strTo<engine::Size>(config["tileTMXsize"]);
-    MTile::_tileSpeedFalling = strTo<float>(config["tilespeedfalling"]);
-    MTile::_tileAccelerationFalling = strTo<float>(config["tileaccelerationfalling"]);
+    loadBoardData();
     engine::random::cSeed(static_cast<unsigned>(seed));
     engine::random::seed(static_cast<std::uint32_t>(seed));
 

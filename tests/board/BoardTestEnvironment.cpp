@@ -1,11 +1,11 @@
 #include "BoardTestSupport.h"
 
+#include "board/BoardData.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/services/FileUtils.h"
 #include "match/MainGame.h"
 #include "services/MConfig.h"
-#include "services/TextForms.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +38,7 @@ public:
         engine::setLogSink([](const std::string&) {});
         engine::FileUtils::getInstance()->setResourceRoot(fixtureDir());
         MConfig::getInstance()->loadFromFile("data/config.xml");
-        MTile::loadXmlData();
-        Level::loadxmlTMX();
-        MConfig& config = *MConfig::getInstance();
-        MTile::_tileSize = strTo<engine::Size>(config["tilesize"]);
-        MTile::_tileTMXSize = strTo<engine::Size>(config["tileTMXsize"]);
-        MTile::_tileSpeedFalling = strTo<float>(config["tilespeedfalling"]);
-        MTile::_tileAccelerationFalling = strTo<float>(config["tileaccelerationfalling"]);
+        loadBoardData();
     }
 };
 
