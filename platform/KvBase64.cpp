@@ -1,18 +1,24 @@
 #include "platform/KvBase64.h"
 
+#include <array>
+
 namespace {
 
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-// The 6-bit value of an alphabet character, or -1.
-int sextet(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
+// The 6-bit value of every byte, kNoSextet for bytes outside the alphabet ("=" too).
+// A table rather than range tests: the ranges of random-looking text defeat branch
+// prediction, and decoding runs for every saved value at start-up.
+constexpr unsigned char kNoSextet = 0xFF;
+
+constexpr std::array<unsigned char, 256> makeSextets() {
+    std::array<unsigned char, 256> table{};
+    for (unsigned char& entry : table) entry = kNoSextet;
+    for (unsigned char i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = i;
+    return table;
 }
+
+constexpr std::array<unsigned char, 256> kSextets = makeSextets();
 
 } // namespace
 
@@ -45,23 +51,28 @@ std::string base64_encode(const unsigned char* bytes, std::uint32_t length) {
 }
 
 std::string base64_decode(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() / 4 * 3 + 2);
-    int group[4];
-    int count = 0;
-    for (unsigned char c : text) {
-        const int v = sextet(c);
-        if (v < 0) break;  // "=" or any foreign character ends the readable prefix
-        group[count++] = v;
-        if (count == 4) {
-            out += static_cast<char>((group[0] << 2) | (group[1] >> 4));
-            out += static_cast<char>(((group[1] & 0x0f) << 4) | (group[2] >> 2));
-            out += static_cast<char>(((group[2] & 0x03) << 6) | group[3]);
-            count = 0;
-        }
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    // The readable prefix ends at "=" or at the first character outside the alphabet.
+    std::size_t readable = 0;
+    while (readable < text.size() && kSextets[in[readable]] != kNoSextet) ++readable;
+
+    const std::size_t groups = readable / 4;
+    const std::size_t rest = readable % 4;  // 1 gives no byte, 2 one byte, 3 two bytes
+    std::string out(groups * 3 + (rest > 1 ? rest - 1 : 0), '\0');
+    char* dst = &out[0];
+    for (const unsigned char* end = in + groups * 4; in != end; in += 4) {
+        const unsigned v = (unsigned{kSextets[in[0]]} << 18) | (unsigned{kSextets[in[1]]} << 12) |
+                           (unsigned{kSextets[in[2]]} << 6) | unsigned{kSextets[in[3]]};
+        *dst++ = static_cast<char>(v >> 16);
+        *dst++ = static_cast<char>(v >> 8);
+        *dst++ = static_cast<char>(v);
     }
     // A trailing partial group: its left-over low bits are dropped.
-    if (count >= 2) out += static_cast<char>((group[0] << 2) | (group[1] >> 4));
-    if (count == 3) out += static_cast<char>(((group[1] & 0x0f) << 4) | (group[2] >> 2));
+    if (rest >= 2) {
+        const unsigned v = (unsigned{kSextets[in[0]]} << 18) | (unsigned{kSextets[in[1]]} << 12) |
+                           (rest == 3 ? unsigned{kSextets[in[2]]} << 6 : 0u);
+        *dst++ = static_cast<char>(v >> 16);
+        if (rest == 3) *dst = static_cast<char>(v >> 8);
+    }
     return out;
 }

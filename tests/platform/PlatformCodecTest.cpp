@@ -75,6 +75,7 @@ TEST(PlatformCodec, Base64DecoderReadsTheReadablePrefix) {
     const Case cases[] = {
         {"", ""},       {"QQ==", "A"},   {"QUI=", "AB"}, {"QUJD", "ABC"}, {"QUJDRA", "ABCD"},
         {"QUJDR", "ABC"}, {"QUJD RA==", "ABC"}, {"QUJD=RA==", "ABC"}, {"QR==", "A"},  // low bits dropped
+        {"+/+/", "\xfb\xff\xbf"}, {"QUJD\xc3\xa9RA", "ABC"},  // bytes above 127 are foreign too
     };
     for (const Case& c : cases) EXPECT_EQ(base64_decode(c.text), c.bytes) << "text: " << c.text;
     EXPECT_EQ(codec()->base64_decompress_string(""), "");
