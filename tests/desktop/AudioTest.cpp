@@ -17,7 +17,7 @@ TEST_F(DesktopTest, SoundPathsFallBackToTheWavOfTheSameStem) {
     const std::string wav = SdlAudioBackend::resolve("sfx/button_click.mp3");
     ASSERT_FALSE(wav.empty());
     EXPECT_EQ(wav.substr(wav.size() - 20), "sfx/button_click.wav");
-    EXPECT_FALSE(SdlAudioBackend::resolve("sounds/music_menu.wav").empty());  // an existing file as it is
+    EXPECT_FALSE(SdlAudioBackend::resolve("sfx/music_menu.wav").empty());  // an existing file as it is
     EXPECT_EQ(SdlAudioBackend::resolve("sfx/no_such_sound.mp3"), "");
 }
 

@@ -16,6 +16,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
+#include <cmath>
 #include <cstdio>
 
 using engine::Rgb;
@@ -388,4 +389,25 @@ TEST_F(DesktopTest, SkeletonDrawsItsFirstRegion) {
             if (!near(pixelAtWorld(x, y), kBlack, 4)) ++drawn;
     EXPECT_GT(drawn, 10);
     EXPECT_TRUE(colourNear(pixelAtWorld(100, 100), kBlack, 2));
+}
+
+// The board shows a diagonal gem as its colour's one "gun" frame turned clockwise by
+// the state's angle: the frame must point up, and the turn must be clockwise.
+TEST_F(DesktopTest, DiagonalGemFramePointsWhereItsRotationSays) {
+    openTarget();
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheets/gems.plist"));
+    auto isWhite = [](const Rgba& p) { return p.r > 215 && p.g > 215 && p.b > 215; };
+    for (float clockwise : {45.0f, 135.0f, 225.0f, 315.0f}) {
+        engine::Director::getInstance()->reset();
+        engine::Sprite* gem = engine::Sprite::createWithSpriteFrameName("gem_red_gun.png");
+        ASSERT_NE(gem, nullptr);
+        gem->setPosition(360, 640);
+        gem->setRotation(clockwise);
+        render(gem);
+        const float a = clockwise * 3.14159265f / 180.0f;
+        const Vec2 dir(std::sin(a), std::cos(a));
+        const float reach = 0.34f * gem->getContentSize().width;
+        EXPECT_TRUE(isWhite(pixelAtWorld(Vec2(360, 640) + dir * reach))) << clockwise;
+        EXPECT_FALSE(isWhite(pixelAtWorld(Vec2(360, 640) - dir * reach))) << clockwise;
+    }
 }

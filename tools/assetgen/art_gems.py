@@ -54,10 +54,10 @@ def gem_shape(kind, s):
     return grow(polygon(regular(c, c, r, 8, -67.5)), s * 0.02)
 
 
-def draw_gem_body(cv, name):
+def draw_gem_body(cv, name, shape=None):
     s = cv.w
     base = colour_of(name)
-    sdf = gem_shape(GEM_SHAPES.get(name, "octagon"), s)
+    sdf = gem_shape(shape or GEM_SHAPES.get(name, "octagon"), s)
     cv.fill(grow(sdf, s * 0.035), shade(base, 0.38))
     cv.fill(sdf, lit(base, s / 2.0, s / 2.0, s * 0.4))
     # inner facet ring and gloss for a jewel look
@@ -91,6 +91,7 @@ def draw_row_mark(cv, vertical):
 
 
 def draw_gun_mark(cv, angle):
+    """angle: degrees, y up (90 = pointing up)."""
     s = cv.w
     c = s / 2.0
     _outlined(cv, union(_arrow(c, c, angle, s * 0.45, s * 0.06, s * 0.15, s), circle(c, c, s * 0.1)))
@@ -172,16 +173,20 @@ def gem_frame(req, size):
     if req.extra.get("connectmultitypegem") in ("yes", "true"):
         draw_multi_base(cv)
         return cv
-    draw_gem_body(cv, entry)
     kind = attr
-    if kind == "gun":
-        kind = "gun_45"
+    if kind == "gun" or kind.startswith("gun_"):
+        # The board shows diagonal gems with the one "gun" frame turned clockwise by
+        # 45, 135, 225 or 315 degrees: that frame points straight up, on a round body
+        # that looks the same at every angle. The per-angle frames point their way.
+        draw_gem_body(cv, entry, "circle")
+        clockwise = 0.0 if kind == "gun" else float(kind[4:])
+        draw_gun_mark(cv, 90.0 - clockwise)
+        return cv
+    draw_gem_body(cv, entry)
     if kind == "row":
         draw_row_mark(cv, False)
     elif kind == "column":
         draw_row_mark(cv, True)
-    elif kind.startswith("gun_"):
-        draw_gun_mark(cv, float(kind[4:]))
     elif kind in ("bom1", "bom2"):
         draw_bomb_mark(cv, kind)
     return cv

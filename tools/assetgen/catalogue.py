@@ -54,7 +54,9 @@ def tile_catalogue(resources):
             section = tag
         elif depth == 2 and section:
             for k, v in attrs.items():
-                if v.endswith(".png") and v not in out:
+                # A frame named twice is drawn for its first use, except that the
+                # diagonal gems' shared "gun" frame is drawn as the game shows it.
+                if v.endswith(".png") and (v not in out or k == "gun"):
                     out[v] = FrameRequest(v, section, attrs.get("name", ""), k, attrs)
     for depth, tag, attrs in scan_tags(_read(os.path.join(resources, "data/leveltmx.xml"))):
         if depth == 1:

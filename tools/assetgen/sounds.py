@@ -2,7 +2,8 @@
 
 Sounds are written for every key of data/sound.json (at the file it names; a name
 ending in .mp3 or .ogg gets its WAV beside it under the same stem, which the desktop
-audio backend finds) and, as sounds/<key>.wav, for the keys the game plays."""
+audio backend finds) and, as sfx/<key>.wav, for every key the game plays (so the
+table can name "sfx/<key>.mp3" for any of them)."""
 import math
 import os
 import random
@@ -175,7 +176,7 @@ def _wav_path(resources, rel):
 
 def make_sounds(resources):
     done = set()
-    targets = [(key, "sounds/%s.wav" % key) for key in GAME_KEYS]
+    targets = [(key, "sfx/%s.wav" % key) for key in GAME_KEYS]
     targets += [(os.path.basename(p), p + ".wav") for p in SFX_FILES]
     targets += sorted(catalogue.sound_table(resources).items())
     for key, rel in targets:
