@@ -9,7 +9,6 @@
 #include "services/Kit.h"
 #include "services/Sound.h"
 #include "services/TextManager.h"
-#include "services/TranScene.h"
 #include "services/VisibleRect.h"
 
 #include <rapidjson/document.h>
@@ -85,10 +84,12 @@ TEST_F(ShippedData, OverlayCoverSpansTheVisibleArea) {
     for (const engine::Size frame : {engine::Size(1080, 2340), engine::Size(768, 1024)}) {
         VisibleRect::s_visibleRect = engine::Rect();
         installView(frame.width, frame.height);
-        TranScene* overlay = TranScene::create();
-        ASSERT_NE(overlay, nullptr);
-        ASSERT_EQ(overlay->getChildrenCount(), 1u);
-        engine::Node* cover = overlay->getChildren()[0]->getChildByName("cover");
+        // Placed as the overlay places it (built here without the layout cache, which
+        // other tests fill with their own "cos/transcene.csb").
+        engine::Node* layout = engine::LayoutLoader::createNode("cos/transcene.csb");
+        ASSERT_NE(layout, nullptr);
+        layout->setPosition(VisibleRect::center());
+        engine::Node* cover = layout->getChildByName("cover");
         ASSERT_NE(cover, nullptr);
         const engine::Vec2 low = cover->convertToWorldSpace(engine::Vec2());
         const engine::Vec2 high = cover->convertToWorldSpace(

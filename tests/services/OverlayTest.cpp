@@ -4,6 +4,7 @@
 
 #include "engine/actions/InstantActions.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
 #include "services/TranScene.h"
 #include "support/EngineHarness.h"
 
@@ -32,6 +33,23 @@ TranScene* overlayWithoutLayout() {
 
 TEST_F(Overlay, MissingLayoutStillRunsTheCallbackAtOnce) {
     TranScene* overlay = overlayWithoutLayout();
+    scene_->addChild(overlay, 10);
+    int calls = 0;
+    EXPECT_FLOAT_EQ(overlay->goOut(engine::CallFunc::create([&] { ++calls; })), 0.f);
+    harness::step(harness::kExactDt);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(scene_->getChildrenCount(), 0u);
+}
+
+TEST_F(Overlay, LayoutWithoutTheClipStillRunsTheCallback) {
+    engine::FileUtils::getInstance()->addMemoryFile(
+        "cos/overlay_other_clip.csb",
+        R"({"root":{"kind":"node","children":[{"kind":"panel","name":"cover","size":[10,10]}]},)"
+        R"("timeline":{"duration":20,"clips":[{"name":"other","start":0,"end":20}],)"
+        R"("tracks":[{"node":"cover","opacity":[[0,0],[20,255]]}]}})");
+    auto* overlay = new TranScene();
+    ASSERT_TRUE(overlay->initWithLayout("cos/overlay_other_clip.csb"));
+    overlay->autorelease();
     scene_->addChild(overlay, 10);
     int calls = 0;
     EXPECT_FLOAT_EQ(overlay->goOut(engine::CallFunc::create([&] { ++calls; })), 0.f);
