@@ -132,7 +132,11 @@ TEST(LevelTool, MissingOrBadMapsAndBadArgumentsFailClearly) {
 TEST(LevelTool, TheShippedLevelsBuildAndTogetherUseEveryObjectType) {
     std::set<std::string> types;
     std::set<std::string> modes;
-    bool tall = false, narrowWithNull = false, tutorialGame = false, tutorialItem = false, paths = false;
+    std::set<std::string> teleStates;
+    // What the map properties and the "value" objects gave the shipped levels.
+    std::set<std::string> given;
+    bool tall = false, narrowWithNull = false, tutorialGame = false, tutorialItem = false;
+    bool openPath = false, closedPath = false;
     for (int level = 1; level <= 12; ++level) {
         ToolRun run = runTool("--json " + std::to_string(level));
         ASSERT_EQ(run.status, 0) << "level " << level;
@@ -145,12 +149,31 @@ TEST(LevelTool, TheShippedLevelsBuildAndTogetherUseEveryObjectType) {
         tall |= doc["attributes"]["numberRow"].GetInt() > 9;
         tutorialGame |= doc["tutorials"]["tg"].GetInt() > 0;
         tutorialItem |= doc["tutorials"]["tui"].GetInt() > 0;
-        paths |= doc["paths"].Size() > 0;
+        for (const auto& path : doc["paths"].GetArray()) {
+            bool closed = path.Size() > 1 && path[0] == path[path.Size() - 1];
+            (closed ? closedPath : openPath) = true;
+        }
+        if (doc["scrollMap"]["type"].GetStringLength() > 0) given.insert("scrollMap");
+        if (doc["tutBooster"][0].GetStringLength() > 0) given.insert("tutBooster");
+        if (doc["bombInfo"][1].GetDouble() > 0) given.insert("bombInfo");
         bool hasNull = false;
         for (const auto& cell : doc["cells"].GetArray()) {
             for (const auto& object : cell["objects"].GetArray()) {
-                types.insert(object["type"].GetString());
-                hasNull |= std::string(object["type"].GetString()) == "null";
+                const std::string type = object["type"].GetString();
+                types.insert(type);
+                hasNull |= type == "null";
+                if (type == "tele") teleStates.insert(object["state"].GetString());
+                // Attributes that only the level's per-cell values set.
+                if ((type == "tele" || type == "enemy" || type == "block" || type == "convertgemtoblock") &&
+                    object.HasMember("group"))
+                    given.insert(type + " group");
+                if (type == "gem" && object["ids"].Size() > 1) given.insert("gem colours");
+                if (type == "gem" && object.HasMember("numBomb")) given.insert("gem counter");
+                if (type == "blockchangecolor" && object["ids"].Size() > 0) given.insert("blockchangecolor ids");
+                if (type == "convertgemtoblock" && object["blockDefinitions"].Size() > 0)
+                    given.insert("convertgemtoblock definitions");
+                if (type == "bottle") given.insert(std::string("bottle ") + object["state"].GetString());
+                if (type == "cage" && object.HasMember("runNumber")) given.insert("cage counter");
             }
         }
         narrowWithNull |= hasNull && doc["attributes"]["numberColumn"].GetInt() < 8;
@@ -163,7 +186,13 @@ TEST(LevelTool, TheShippedLevelsBuildAndTogetherUseEveryObjectType) {
     EXPECT_TRUE(narrowWithNull);
     EXPECT_TRUE(tutorialGame);
     EXPECT_TRUE(tutorialItem);
-    EXPECT_TRUE(paths);
+    EXPECT_TRUE(openPath);
+    EXPECT_TRUE(closedPath);
+    EXPECT_EQ(teleStates, (std::set<std::string>{"in", "out"}));
+    EXPECT_EQ(given, (std::set<std::string>{"scrollMap", "tutBooster", "bombInfo", "tele group", "enemy group",
+                                            "block group", "convertgemtoblock group", "gem colours", "gem counter",
+                                            "blockchangecolor ids", "convertgemtoblock definitions",
+                                            "bottle preactive", "bottle active", "cage counter"}));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ using boardtest::definition;
 
 namespace {
 
-constexpr float kDt = 0.0625f;
+constexpr float kDt = 1.0f / 64;
 
 class CellTick : public ::testing::Test {
 protected:
@@ -29,8 +29,9 @@ TEST_F(CellTick, GemIsHiddenFirstAndErasedAfterTheSecondDelay) {
         bool special;
         int hiddenFrame, erasedFrame;
     };
-    // Scheduled with 0.25 s; second delay 0.125 s, or 0.25 s when cleared by a special gem.
-    for (const Case c : {Case{false, 4, 6}, Case{true, 4, 8}}) {
+    // Scheduled with 0.25 s (16 frames); second delay 0.125 s (8 frames), or 0.25 s when
+    // cleared by a special gem.
+    for (const Case c : {Case{false, 16, 24}, Case{true, 16, 32}}) {
         CellHandle local;
         Gem* gem = local->addChild<Gem*>("red");
         ASSERT_NE(gem, nullptr);
@@ -39,7 +40,7 @@ TEST_F(CellTick, GemIsHiddenFirstAndErasedAfterTheSecondDelay) {
         local->setTypeWaittingErase("gem", 0.0625f);  // ignored: the first timer keeps running
         int hidden = -1, erased = -1;
         MainGame::_isUpdateTransform = false;
-        for (int frame = 1; frame <= 10 && erased < 0; ++frame) {
+        for (int frame = 1; frame <= 40 && erased < 0; ++frame) {
             local->update(kDt);
             if (hidden < 0 && gem->getReadyRemove()) {
                 hidden = frame;
@@ -69,7 +70,7 @@ TEST_F(CellTick, DueTypesComeInKeyOrderBlockBeforeGem) {
 
 TEST_F(CellTick, ALayeredBlockLosesALayerAndItsTimerAndStillRaisesTheFlag) {
     Block* block = cell->addChild<Block*>(definition({{"name", "wood"}}));
-    cell->setTypeWaittingErase("block", 0.0625f);
+    cell->setTypeWaittingErase("block", kDt);
     cell->update(kDt);
     EXPECT_EQ(cell->getChild<Block*>(), block);
     EXPECT_EQ(block->attrs["curentFrame"], "1");
