@@ -19,6 +19,18 @@ constexpr size_t kMinUnitId = 5;
 // A unit id given to a load is used only when longer than this.
 constexpr size_t kMaxShortId = 9;
 
+// A rewarded-video message: the first network's carries nothing, the second's its
+// configured rewarded unit id. Neither checks unit ids or the settings message.
+void sendRewardMessage(bool useAdmob, const char* admobMessage, const char* mopubMessage) {
+    if (useAdmob) {
+        sendMessageWithParams(admobMessage, engine::Value());
+        return;
+    }
+    engine::ValueMap params;
+    params["rewardId"] = engine::Value(Config::MOPUB_REWARD_AD_ID);
+    sendMessageWithParams(mopubMessage, engine::Value(std::move(params)));
+}
+
 } // namespace
 
 KvAdsManager* KvAdsManager::instance_ = nullptr;
@@ -125,21 +137,17 @@ void KvAdsManager::loadInterstitial(const std::string& unitId) {
     if (useAdmob) loadAdmobInters(unitId); else loadMopubInters(unitId);
 }
 
-void KvAdsManager::loadAdmobInters(const std::string& unitId) {
-    if (admobIntersId_.size() < kMinUnitId) return;
+void KvAdsManager::loadInters(const char* message, const std::string& networkId, const std::string& unitId) {
+    if (networkId.size() < kMinUnitId) return;
     ensureNetworkIds();
     engine::ValueMap params;
-    params["intersId"] = engine::Value(unitId.size() > kMaxShortId ? unitId : admobIntersId_);
-    sendMessageWithParams("loadAdmobInters", engine::Value(std::move(params)));
+    params["intersId"] = engine::Value(unitId.size() > kMaxShortId ? unitId : networkId);
+    sendMessageWithParams(message, engine::Value(std::move(params)));
 }
 
-void KvAdsManager::loadMopubInters(const std::string& unitId) {
-    if (mopubIntersId_.size() < kMinUnitId) return;
-    ensureNetworkIds();
-    engine::ValueMap params;
-    params["intersId"] = engine::Value(unitId.size() > kMaxShortId ? unitId : mopubIntersId_);
-    sendMessageWithParams("loadMopubInters", engine::Value(std::move(params)));
-}
+void KvAdsManager::loadAdmobInters(const std::string& unitId) { loadInters("loadAdmobInters", admobIntersId_, unitId); }
+
+void KvAdsManager::loadMopubInters(const std::string& unitId) { loadInters("loadMopubInters", mopubIntersId_, unitId); }
 
 // ---- rewarded video ----
 
@@ -150,13 +158,7 @@ bool KvAdsManager::isRewardAdReady() {
 }
 
 void KvAdsManager::loadRewardAd(const std::string& /*unused*/) {
-    if (useAdmob) {
-        sendMessageWithParams("loadAdmobReward", engine::Value());
-    } else {
-        engine::ValueMap params;
-        params["rewardId"] = engine::Value(Config::MOPUB_REWARD_AD_ID);
-        sendMessageWithParams("loadMopubReward", engine::Value(std::move(params)));
-    }
+    sendRewardMessage(useAdmob, "loadAdmobReward", "loadMopubReward");
 }
 
 void KvAdsManager::showRewardAd(RewardAdCallback callback) {
@@ -164,13 +166,7 @@ void KvAdsManager::showRewardAd(RewardAdCallback callback) {
                            [this](engine::Node* node, const engine::Value& value) { showRewardAdComplete(node, value); },
                            nullptr);
     rewardAdCallback_ = std::move(callback);  // replaces any earlier one, even with an empty one
-    if (useAdmob) {
-        sendMessageWithParams("showAdmobReward", engine::Value());
-    } else {
-        engine::ValueMap params;
-        params["rewardId"] = engine::Value(Config::MOPUB_REWARD_AD_ID);
-        sendMessageWithParams("showMopubReward", engine::Value(std::move(params)));
-    }
+    sendRewardMessage(useAdmob, "showAdmobReward", "showMopubReward");
 }
 
 void KvAdsManager::showRewardAdComplete(engine::Node* /*node*/, const engine::Value& value) {

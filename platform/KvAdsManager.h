@@ -112,6 +112,8 @@ private:
     KvAdsManager();
     // Sends the settings message first when it has not gone out yet.
     void ensureNetworkIds();
+    // An interstitial preload of one network, silent while that network's id is short.
+    void loadInters(const char* message, const std::string& networkId, const std::string& unitId);
 
     std::string admobBannerId_;
     std::string admobIntersId_;

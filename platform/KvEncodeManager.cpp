@@ -130,59 +130,71 @@ unsigned char* KvEncodeManager::fix_key_length(const unsigned char* key, std::ui
     return fixed;
 }
 
-unsigned char* KvEncodeManager::do_xxtea_encrypt(const unsigned char* data, std::uint32_t length,
-                                                 const unsigned char* key, std::uint32_t* outLength) {
-    *outLength = 0;
+namespace {
+
+// The data's words through one direction of the cipher and back to bytes. Encrypting
+// appends the length word before the cipher; decrypting checks it afterwards.
+unsigned char* runCipher(const unsigned char* data, std::uint32_t length, const unsigned char* key,
+                         std::uint32_t* outLength, bool encrypting) {
     std::uint32_t count = 0, keyCount = 0;
-    std::uint32_t* words = xxtea_to_long_array(data, length, 1, &count);
-    std::uint32_t* keyWords = xxtea_to_long_array(key, kKeyBytes, 0, &keyCount);
+    std::uint32_t* words = KvEncodeManager::xxtea_to_long_array(data, length, encrypting ? 1 : 0, &count);
+    std::uint32_t* keyWords = KvEncodeManager::xxtea_to_long_array(key, kKeyBytes, 0, &keyCount);
     unsigned char* out = nullptr;
     if (words && keyWords) {
-        xxtea_long_encrypt(words, count, keyWords);
-        out = xxtea_to_byte_array(words, count, 0, outLength);
+        if (encrypting) {
+            KvEncodeManager::xxtea_long_encrypt(words, count, keyWords);
+        } else {
+            KvEncodeManager::xxtea_long_decrypt(words, count, keyWords);
+        }
+        out = KvEncodeManager::xxtea_to_byte_array(words, count, encrypting ? 0 : 1, outLength);
     }
     std::free(words);
     std::free(keyWords);
     return out;
+}
+
+} // namespace
+
+unsigned char* KvEncodeManager::do_xxtea_encrypt(const unsigned char* data, std::uint32_t length,
+                                                 const unsigned char* key, std::uint32_t* outLength) {
+    *outLength = 0;
+    return runCipher(data, length, key, outLength, true);
 }
 
 unsigned char* KvEncodeManager::do_xxtea_decrypt(const unsigned char* data, std::uint32_t length,
                                                  const unsigned char* key, std::uint32_t* outLength) {
     *outLength = 0;
     if (length == 0) return nullptr;
-    std::uint32_t count = 0, keyCount = 0;
-    std::uint32_t* words = xxtea_to_long_array(data, length, 0, &count);
-    std::uint32_t* keyWords = xxtea_to_long_array(key, kKeyBytes, 0, &keyCount);
-    unsigned char* out = nullptr;
-    if (words && keyWords) {
-        xxtea_long_decrypt(words, count, keyWords);
-        out = xxtea_to_byte_array(words, count, 1, outLength);
-    }
-    std::free(words);
-    std::free(keyWords);
+    return runCipher(data, length, key, outLength, false);
+}
+
+namespace {
+
+using FixedKeyCipher = unsigned char* (*)(const unsigned char*, std::uint32_t, const unsigned char*, std::uint32_t*);
+
+// Completes or cuts the key to 16 bytes, then runs the cipher with it.
+unsigned char* withFixedKey(FixedKeyCipher cipher, const unsigned char* data, std::uint32_t length,
+                            const unsigned char* key, std::uint32_t keyLength, std::uint32_t* outLength) {
+    *outLength = 0;
+    unsigned char* fixed = KvEncodeManager::fix_key_length(key, keyLength);
+    if (!fixed) return nullptr;
+    unsigned char* out = cipher(data, length, fixed, outLength);
+    std::free(fixed);
     return out;
 }
+
+} // namespace
 
 unsigned char* KvEncodeManager::xxtea_encrypt(const unsigned char* data, std::uint32_t length,
                                               const unsigned char* key, std::uint32_t keyLength,
                                               std::uint32_t* outLength) {
-    *outLength = 0;
-    unsigned char* fixed = fix_key_length(key, keyLength);
-    if (!fixed) return nullptr;
-    unsigned char* out = do_xxtea_encrypt(data, length, fixed, outLength);
-    std::free(fixed);
-    return out;
+    return withFixedKey(&KvEncodeManager::do_xxtea_encrypt, data, length, key, keyLength, outLength);
 }
 
 unsigned char* KvEncodeManager::xxtea_decrypt(const unsigned char* data, std::uint32_t length,
                                               const unsigned char* key, std::uint32_t keyLength,
                                               std::uint32_t* outLength) {
-    *outLength = 0;
-    unsigned char* fixed = fix_key_length(key, keyLength);
-    if (!fixed) return nullptr;
-    unsigned char* out = do_xxtea_decrypt(data, length, fixed, outLength);
-    std::free(fixed);
-    return out;
+    return withFixedKey(&KvEncodeManager::do_xxtea_decrypt, data, length, key, keyLength, outLength);
 }
 
 // ---- texts ----

@@ -53,30 +53,30 @@ void KvGameServices::showLeaderBoardIntent(const char* leaderBoardName) {
 
 void KvGameServices::showAchievementIntent() { sendMessageWithParams("showAchievement", engine::Value()); }
 
-void KvGameServices::loginGooglePlus(SignInCallback callback) {
-    NDKHelper::addSelector(GROUP, kGoogleAnswer,
-                           [this](engine::Node* node, const engine::Value& value) { loginGooglePlusCallback(node, value); },
+void KvGameServices::requestSignIn(const char* answer, Handler handler, SignInCallback& field,
+                                   SignInCallback callback, const char* request) {
+    NDKHelper::addSelector(GROUP, answer,
+                           [this, handler](engine::Node* node, const engine::Value& value) { (this->*handler)(node, value); },
                            nullptr);
-    googleLoginCallback = std::move(callback);
-    sendMessageWithParams("loginGooglePlus", engine::Value());
+    field = std::move(callback);
+    sendMessageWithParams(request, engine::Value());
+}
+
+void KvGameServices::loginGooglePlus(SignInCallback callback) {
+    requestSignIn(kGoogleAnswer, &KvGameServices::loginGooglePlusCallback, googleLoginCallback, std::move(callback),
+                  "loginGooglePlus");
 }
 
 void KvGameServices::loginGameCenter(SignInCallback callback) {
-    NDKHelper::addSelector(GROUP, kGameCenterAnswer,
-                           [this](engine::Node* node, const engine::Value& value) { loginGameCenterCallback(node, value); },
-                           nullptr);
-    gameCenterLoginCallback = std::move(callback);
-    sendMessageWithParams("loginGameCenter", engine::Value());
+    requestSignIn(kGameCenterAnswer, &KvGameServices::loginGameCenterCallback, gameCenterLoginCallback,
+                  std::move(callback), "loginGameCenter");
 }
 
 void KvGameServices::loginApple(SignInCallback callback) {
     // A kept id lives in plain text in the settings store; only the host can confirm a
     // sign-in, so the request goes out whether or not an id is kept.
-    NDKHelper::addSelector(GROUP, kAppleAnswer,
-                           [this](engine::Node* node, const engine::Value& value) { loginAppleCallback(node, value); },
-                           nullptr);
-    appleLoginCallback = std::move(callback);
-    sendMessageWithParams("loginApple", engine::Value());
+    requestSignIn(kAppleAnswer, &KvGameServices::loginAppleCallback, appleLoginCallback, std::move(callback),
+                  "loginApple");
 }
 
 void KvGameServices::setAppleAccountId(const std::string& id) {

@@ -54,6 +54,10 @@ public:
 
 private:
     KvGameServices();
+    using Handler = void (KvGameServices::*)(engine::Node*, const engine::Value&);
+    // Registers the answer's handler, stores the callback in its field, then sends.
+    void requestSignIn(const char* answer, Handler handler, SignInCallback& field, SignInCallback callback,
+                       const char* request);
     void handleAnswer(const char* answer, const engine::Value& value, std::string& idField,
                       const SignInCallback& callback);
     static KvGameServices* m_sIntance;

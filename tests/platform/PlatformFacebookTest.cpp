@@ -34,14 +34,6 @@ protected:
     KvFacebook::MapCallback markMap(const std::string& label) {
         return [this, label](const ValueMap& map) { ran.push_back(label + " " + Value(map).getDescription()); };
     }
-    std::vector<std::string> logTexts() {
-        std::vector<std::string> out;
-        for (const auto& m : messages()) {
-            if (m.name == "myLog") out.push_back(m.params.asValueMap().at("logType").asString() + ":" +
-                                                 m.params.asValueMap().at("logMessage").asString());
-        }
-        return out;
-    }
     std::vector<std::string> requestNames() {
         std::vector<std::string> out;
         for (const std::string& n : messageNames()) {

@@ -20,14 +20,6 @@ namespace {
 class PlatformGame : public PlatformTest {
 protected:
     std::string cached() { return engine::SettingsStore::getInstance()->getStringForKey("bwsfcopyhbi", "<none>"); }
-    std::vector<std::string> logTexts() {
-        std::vector<std::string> out;
-        for (const auto& m : messages()) {
-            if (m.name == "myLog") out.push_back(m.params.asValueMap().at("logType").asString() + ":" +
-                                                 m.params.asValueMap().at("logMessage").asString());
-        }
-        return out;
-    }
 };
 
 struct Fields {

@@ -163,6 +163,16 @@ void PlatformTest::TearDown() {
     writable.reset();
 }
 
+std::vector<std::string> PlatformTest::logTexts() const {
+    std::vector<std::string> out;
+    for (const Message& m : messages()) {
+        if (m.name != "myLog") continue;
+        const engine::ValueMap& params = m.params.asValueMap();
+        out.push_back(params.at("logType").asString() + ":" + params.at("logMessage").asString());
+    }
+    return out;
+}
+
 void PlatformTest::deliver(const std::string& name, const std::string& paramsJson) {
     const std::string text = hostMessage(name, paramsJson);
     host->deliver([text] { deliverToReceiver(text); });

@@ -67,6 +67,8 @@ protected:
     // Bridge messages received so far, parsed.
     std::vector<Message> messages() const { return parseMessages(host->bridgeMessages()); }
     std::vector<std::string> messageNames() const { return names(messages()); }
+    // The "myLog" lines received so far, as "level:text".
+    std::vector<std::string> logTexts() const;
     // Delivers a host message as the host does and runs the next frame, which handles it.
     void deliver(const std::string& name, const std::string& paramsJson = std::string());
 
