@@ -18,20 +18,21 @@
 
 namespace {
 
-void loadBoardData() {
+// The shipped data, loaded once for both benchmarks.
+void useShippedData() {
     static bool loaded = false;
     engine::FileUtils::getInstance()->setResourceRoot(std::string(GAME_SOURCE_DIR) + "/Resources");
     if (loaded) return;
     engine::setLogSink([](const std::string&) {});  // the benchmark loads no sprite sheets
     MConfig::loadXmlFile();
-    loadBoardData();
+    ::loadBoardData();
     loaded = true;
 }
 
 // Level 6 is the tallest shipped map (8 x 20). Cells and objects come from the pools
 // after the first round, as in the game.
 void BM_BoardBuildTallestLevel(benchmark::State& state) {
-    loadBoardData();
+    useShippedData();
     engine::random::cSeed(1);
     for (auto _ : state) {
         Level* level = Level::create(6);
@@ -49,7 +50,7 @@ void BM_BoardBuildTallestLevel(benchmark::State& state) {
 BENCHMARK(BM_BoardBuildTallestLevel);
 
 void BM_BoardTickFullBoardFalling(benchmark::State& state) {
-    loadBoardData();
+    useShippedData();
     constexpr int kCells = Level::kMaxColumns * Level::kMaxRows;
     std::vector<MTile*> cells;
     std::vector<Gem*> gems;
