@@ -135,6 +135,21 @@ bool parseSignature(const char* signature, std::vector<char>& args, char& ret) {
     return ret != '\0';
 }
 
+// The class (a local reference the caller deletes) and the static method; false, with
+// nothing left to delete, when either is missing.
+bool findStaticMethod(JNIEnv* env, const char* classPath, const char* method, const char* signature, jclass& cls,
+                      jmethodID& mid) {
+    cls = findClass(env, classPath);
+    if (!cls) return false;
+    mid = env->GetStaticMethodID(cls, method, signature);
+    if (clearException(env) || !mid) {
+        env->DeleteLocalRef(cls);
+        cls = nullptr;
+        return false;
+    }
+    return true;
+}
+
 bool callJni(JNIEnv* env, const char* classPath, const char* method, const char* signature,
              const ValueVector& args, Value& result) {
     std::vector<char> types;
@@ -143,13 +158,9 @@ bool callJni(JNIEnv* env, const char* classPath, const char* method, const char*
         log("JavaCall: %s.%s%s called with %zu arguments; not called", classPath, method, signature, args.size());
         return false;
     }
-    jclass cls = findClass(env, classPath);
-    if (!cls) return false;
-    jmethodID mid = env->GetStaticMethodID(cls, method, signature);
-    if (clearException(env) || !mid) {
-        env->DeleteLocalRef(cls);
-        return false;
-    }
+    jclass cls = nullptr;
+    jmethodID mid = nullptr;
+    if (!findStaticMethod(env, classPath, method, signature, cls, mid)) return false;
     std::vector<jvalue> jargs(args.size());
     std::vector<jobject> locals;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -251,13 +262,9 @@ bool JavaCall::getStaticMethodInfo(JavaMethodInfo& info, const char* classPath, 
     if (!g_vm.load()) return HostRegistry::instance().hasMethod(classPath, method, signature);
     JNIEnv* env = getEnv();
     if (!env) return false;
-    jclass cls = findClass(env, classPath);
-    if (!cls) return false;
-    jmethodID mid = env->GetStaticMethodID(cls, method, signature);
-    if (clearException(env) || !mid) {
-        env->DeleteLocalRef(cls);
-        return false;
-    }
+    jclass cls = nullptr;
+    jmethodID mid = nullptr;
+    if (!findStaticMethod(env, classPath, method, signature, cls, mid)) return false;
     info.env = env;
     info.classID = cls;
     info.methodID = mid;
