@@ -28,7 +28,12 @@ protected:
 TEST_F(ShippedData, SoundTableNamesExistingFiles) {
     const engine::ValueMap table = JsonUtils::getValueMapFromJsonFile("data/sound.json");
     ASSERT_FALSE(table.empty());
-    for (const char* key : {"button_click", "music_menu", "music_ingame", "music_bonustime"}) {
+    // Every key the game plays, the file paths it passes as keys included (the
+    // shipped sounds are .wav files).
+    for (const char* key : {"button_click", "music_menu", "music_ingame", "music_bonustime", "elec", "swap",
+                            "success", "failed", "find_tip", "jewel_score", "sounds_spin", "sounds_star_award",
+                            "sounds_target_complete", "sfx/button_click.mp3", "sfx/sound_booster_unlock.mp3",
+                            "sfx/sound_buycomplete.mp3", "sfx/sounds_spin_out.mp3", "sfx/sounds_spin_win.mp3"}) {
         EXPECT_EQ(table.count(key), 1u) << key;
     }
     Sound::share()->PreloadSound("data/sound.json");
