@@ -91,4 +91,24 @@ TEST(Grid, WindowSelectionFollowsTheBoundsAndScrolling) {
     EXPECT_EQ(level->tilesInScene.front()->coord, engine::Vec2(0, 2));
 }
 
+TEST(Grid, ObjectQueriesCoverTheWindowOrTheWholeMapInRowOrder) {
+    LevelHandle level(2);  // 8 x 20, window rows 11..19; cages at (0, 0) and (1, 1) below it
+    ASSERT_NE(level.get(), nullptr);
+    std::vector<engine::Vec2> inWindow, everywhere;
+    for (MTile* cell : level->getTilesHaveObjectName("cage")) inWindow.push_back(cell->coord);
+    for (MTile* cell : level->getTilesHaveObjectName_AllMap("cage")) everywhere.push_back(cell->coord);
+    for (const auto& coord : inWindow) EXPECT_GE(coord.y, 11) << coord.x << "," << coord.y;
+    ASSERT_GE(everywhere.size(), 2u);
+    EXPECT_EQ(everywhere[0], engine::Vec2(0, 0));
+    EXPECT_EQ(everywhere[1], engine::Vec2(1, 1));
+    EXPECT_EQ(everywhere.size(), inWindow.size() + 2);
+    // Each result holds a reference on the cells it lists.
+    const unsigned before = level->tileAt(0, 0)->referenceCount();
+    {
+        engine::RefVector<MTile> found = level->getTilesHaveObjectName_AllMap("cage");
+        EXPECT_EQ(level->tileAt(0, 0)->referenceCount(), before + 1);
+    }
+    EXPECT_EQ(level->tileAt(0, 0)->referenceCount(), before);
+}
+
 } // namespace

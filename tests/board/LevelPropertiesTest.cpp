@@ -1,6 +1,8 @@
 // Map properties read into the level's fields, as tables of property texts.
 #include "BoardTestSupport.h"
 
+#include "engine/tmx/TMXTiledMap.h"
+
 #include <gtest/gtest.h>
 
 using boardtest::LevelHandle;
@@ -112,6 +114,52 @@ TEST(LevelPropertiesFromMap, EveryPropertyOfTheFixtureMap) {
     EXPECT_TRUE(bare->stars.empty());
     EXPECT_EQ(bare->tutBooster, std::make_pair(std::string(), std::string()));
     EXPECT_EQ(bare->bombInfo, engine::Vec2(0, 0));
+}
+
+// The properties as a level reads them from its map: each case is one map whose only
+// property is the given text.
+TEST(LevelPropertiesFromMap, PropertyTextsThroughTheReader) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::pair<std::string, std::string> scrollMap, tutBooster;
+        engine::Vec2 bombInfo;
+        std::pair<std::string, int> typeMap;
+    };
+    using Texts = std::pair<std::string, std::string>;
+    const Texts none{"", ""};
+    const Case cases[] = {
+        {"tutBooster", R"(["hammer","text"])", none, {"hammer", "text"}, {}, {"", 0}},
+        {"tutBooster", R"(["hammer","text","more"])", none, none, {}, {"", 0}},
+        {"tutBooster", "", none, none, {}, {"", 0}},
+        {"bombInfo", "2x5", none, none, {2, 5}, {"", 0}},
+        {"bombInfo", "", none, none, {0, 0}, {"", 0}},
+        {"scrollMap", "12", {"cage", "cage"}, none, {}, {"", 0}},
+        {"scrollMap", R"({"kind":"12"})", {"cage", "cage"}, none, {}, {"", 0}},
+        {"scrollMap", "404", none, none, {}, {"", 0}},
+        {"scrollMap", "", none, none, {}, {"", 0}},
+        {"typeMap", R"({"time":90})", none, none, {}, {"time", 90}},
+        {"typeMap", "[90]", none, none, {}, {"", 0}},
+    };
+    LevelHandle level(1);
+    ASSERT_NE(level.get(), nullptr);
+    for (const auto& c : cases) {
+        const std::string xml = std::string(R"(<map version="1.10" orientation="orthogonal" width="1" height="1" )") +
+                                R"(tilewidth="64" tileheight="64"><properties><property name=")" + c.name +
+                                "\" value='" + c.text + "'/></properties></map>";
+        engine::TMXTiledMap* map = engine::TMXTiledMap::createWithXML(xml, "maps/inline.tmx");
+        ASSERT_NE(map, nullptr) << xml;
+        map->retain();
+        level->tmxMap->release();
+        level->tmxMap = map;
+        level->loadPropertiesMap();
+        const std::string what = std::string(c.name) + " = " + c.text;
+        EXPECT_EQ(level->scrollMap, c.scrollMap) << what;
+        EXPECT_EQ(level->tutBooster, c.tutBooster) << what;
+        EXPECT_EQ(level->bombInfo, c.bombInfo) << what;
+        EXPECT_EQ(level->typeMap, c.typeMap) << what;
+    }
+    boardtest::drain();
 }
 
 } // namespace
