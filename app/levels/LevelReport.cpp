@@ -179,7 +179,7 @@ std::string levelTextReport(const Level& level) {
         out += line;
         for (int c = 0; c < width; ++c) {
             std::string code = cellCode(level.tileAt(c, r));
-            code.resize(cellWidth, ' ');
+            if (c + 1 < width) code.resize(cellWidth, ' ');  // no trailing blanks
             out += ' ' + code;
         }
         out += '\n';
@@ -187,7 +187,7 @@ std::string levelTextReport(const Level& level) {
     out += "    ";
     for (int c = 0; c < width; ++c) {
         std::string label = std::to_string(c);
-        label.resize(cellWidth, ' ');
+        if (c + 1 < width) label.resize(cellWidth, ' ');
         out += ' ' + label;
     }
     out += "\n\nlegend: gem colour R red, G green, B blue, Y yellow, P purple, O orange, W rainbow, M multi-colour;\n"

@@ -12,6 +12,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/services/FileUtils.h"
+#include "services/GameConstants.h"
 #include "services/MConfig.h"
 
 #include <climits>
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
     }
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(resources);
+    // The game stays silent about missing data files; a designer checking a map is told.
+    for (const char* file : {FILE_CONFIG, FILE_TILE, FILE_LEVEL_TMX})
+        if (!files->isFileExist(file))
+            std::fprintf(stderr, "levels: warning: %s has no %s; the level is built without it\n", resources.c_str(), file);
     MConfig::loadXmlFile();
     loadBoardData();
     engine::random::cSeed(static_cast<unsigned>(seed));

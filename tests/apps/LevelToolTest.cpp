@@ -118,6 +118,7 @@ TEST(LevelTool, MissingOrBadMapsAndBadArgumentsFailClearly) {
         {"--resources '" + kFixtures + "' 6", 2, "maps/map_6.tmx"},
         {"--resources '" + kFixtures + "' 3", 2, "larger than"},
         {"--resources /no/such/dir 1", 2, "maps/map_1.tmx"},
+        {"--resources /no/such/dir 1", 2, "warning: /no/such/dir has no data/tile.xml"},
         {"--seed x 1", 1, "bad seed"},
         {"", 1, "usage"},
         {"1 2", 1, "unexpected argument"},
