@@ -1,6 +1,7 @@
 // Layouts and tile maps: building a 60-node layout (with its timeline) from bytes in
 // memory, as the layout cache does on every request, and loading an 8 by 50 map with
 // two tile layers (CSV and base64+zlib) and three object groups.
+#include "engine/base/Base64.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/layout/LayoutLoader.h"
@@ -9,8 +10,6 @@
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
-
-#include "engine/base/Base64.h"
 
 #include <string>
 #include <vector>
