@@ -179,6 +179,36 @@ TEST_F(ActionsTest, SpawnRunsPartsTogetherAndLastsAsLongAsTheLongest) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionsTest, ZeroDurationPartsApplyAtOnceAndAFadedChildLeavesOnTime) {
+    // A score label's path: wait, pop to full size in no time, drift up, wait, fade
+    // out (the label's children fade with it), then leave.
+    Node* label = Node::create();
+    Node* glyph = Node::create();
+    label->addChild(glyph);
+    label->setScale(0);
+    node->addChild(label);
+    label->runAction(Sequence::create(DelayTime::create(0.25f), ScaleTo::create(0, 1.2f), MoveBy::create(0.125f, {0, 10}),
+                                      DelayTime::create(0.25f), FadeOut::create(0.125f), RemoveSelf::create(), nullptr));
+    runFrames(15, harness::kExactDt);
+    EXPECT_FLOAT_EQ(label->getScale(), 0);
+    step(harness::kExactDt);  // frame 16: the delay is over and the pop happens in the same frame
+    EXPECT_FLOAT_EQ(label->getScale(), 1.2f);
+    EXPECT_FLOAT_EQ(label->getPositionY(), 0);
+    runFrames(8, harness::kExactDt);
+    EXPECT_FLOAT_EQ(label->getPositionY(), 10);
+    runFrames(20, harness::kExactDt);  // frame 44: halfway through the fade
+    EXPECT_NEAR(glyph->getDisplayedOpacity(), 128, 1);
+    EXPECT_EQ(label->getParent(), node);
+    runFrames(4, harness::kExactDt);  // frame 48
+    EXPECT_EQ(node->getChildrenCount(), 0u);
+
+    // A zero-duration action on its own is applied on its first step and is done.
+    node->runAction(MoveTo::create(0, {5, 6}));
+    step(harness::kExactDt);
+    EXPECT_EQ(node->getPosition(), Vec2(5, 6));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionsTest, IntervalActionsReachTheirTargets) {
     struct Case {
         const char* name;
