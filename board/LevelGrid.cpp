@@ -40,7 +40,8 @@ MTile* Level::tileAt(int column, int row) const {
 }
 
 MTile* Level::tileAt(const engine::Vec2& coord) const {
-    if (!(coord.x >= 0) || !(coord.y >= 0)) return nullptr;  // also refuses NaN
+    // Compared as floats first: NaN and values too large for an int never reach the cast.
+    if (!(coord.x >= 0 && coord.x < kMaxColumns) || !(coord.y >= 0 && coord.y < kMaxRows)) return nullptr;
     return tileAt(static_cast<int>(coord.x), static_cast<int>(coord.y));
 }
 

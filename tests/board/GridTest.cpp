@@ -51,7 +51,7 @@ TEST(Grid, EveryLookupOutsideTheGridAnswersNoCell) {
     LevelHandle level(1);  // 7 x 6
     ASSERT_NE(level.get(), nullptr);
     EXPECT_NE(level->tileAt(engine::Vec2(6, 5)), nullptr);
-    const engine::Vec2 outside[] = {{7, 0}, {0, 6}, {8, 1}, {1, 50}, {-1, -1}, {-0.5f, 0}, {NAN, 0}};
+    const engine::Vec2 outside[] = {{7, 0}, {0, 6}, {8, 1}, {1, 50}, {-1, -1}, {-0.5f, 0}, {NAN, 0}, {1e10f, 0}, {0, 3e9f}};
     for (const auto& coord : outside) EXPECT_EQ(level->tileAt(coord), nullptr) << coord.x << "," << coord.y;
     EXPECT_EQ(level->tileAt(8, 0), nullptr);
     EXPECT_EQ(level->tileAt(0, 50), nullptr);
