@@ -18,6 +18,12 @@ namespace {
 // Redraws before the fill and the shuffle fall back to scanning the group.
 constexpr int kMaxGemDraws = 100;
 
+// A bomb range end as a whole number; text such as "1e20x5" or "nanx5" stays in range.
+int wholeCounter(float value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(std::trunc(std::clamp(value, -1e9f, 1e9f)));
+}
+
 bool isNormalGemKey(const std::string& key) {
     return !key.empty() && readAttr<std::string>(levelDefinition(key), "state", "") == "normal";
 }
@@ -83,8 +89,8 @@ void Level::addNewChild(MTile* cell, const engine::Vec2& start) {
         gem->updateAcceleration();
         if (gem->state == "bom1" || gem->state == "bom2") {
             // Either order of the two ends is read as a range.
-            int low = static_cast<int>(std::trunc(bombInfo.x));
-            int high = static_cast<int>(std::trunc(bombInfo.y));
+            int low = wholeCounter(bombInfo.x);
+            int high = wholeCounter(bombInfo.y);
             if (high < low) std::swap(low, high);
             gem->attrs["numBomb"] = toStr<int>(Kit::randomInt(low, high));
             gem->setFrameDefault(0);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 using boardtest::LevelHandle;
@@ -79,6 +80,15 @@ TEST_F(SeededDraws, NewBombCountersStayInsideARangeWrittenHighLow) {
         EXPECT_EQ(gem->attrs["speed"], "10.00");
     }
     EXPECT_EQ(seen, (std::set<int>{2, 3, 4, 5}));
+
+    // Ends beyond any counter, or not numbers at all, still give a counter.
+    for (const engine::Vec2 range : {engine::Vec2(1e20f, 1e20f), engine::Vec2(NAN, NAN)}) {
+        level->bombInfo = range;
+        cell->reset();
+        level->addNewChild(cell, {40, 400});
+        ASSERT_NE(cell->getChild<Gem*>(), nullptr);
+        EXPECT_FALSE(cell->getChild<Gem*>()->attrs["numBomb"].empty());
+    }
 }
 
 TEST_F(SeededDraws, ARefillIntoACellThatKeepsItsGemMovesNothing) {
