@@ -79,11 +79,10 @@ bool Level::initWithFile(int levelNumber) {
         return false;
     }
     engine::Size size = map->getMapSize();
-    int width = static_cast<int>(size.width);
-    int height = static_cast<int>(size.height);
-    if (width > kMaxColumns || height > kMaxRows) {
-        engine::log("level %d: map %s is %dx%d, larger than the %dx%d board; refused", levelNumber, path, width, height,
-                    kMaxColumns, kMaxRows);
+    // Compared as floats, so no size is converted before it is known to fit.
+    if (!(size.width < kMaxColumns + 1) || !(size.height < kMaxRows + 1)) {
+        engine::log("level %d: map %s is %.0fx%.0f, larger than the %dx%d board; refused", levelNumber, path,
+                    size.width, size.height, kMaxColumns, kMaxRows);
         return false;
     }
     tmxMap = map;
@@ -100,8 +99,10 @@ bool Level::initWithFile(int levelNumber) {
 // The size and window attributes from the map: the window shows the top nine rows.
 void Level::applyMapSize() {
     engine::Size size = tmxMap ? tmxMap->getMapSize() : engine::Size{};
-    int width = std::max(0, std::min(static_cast<int>(size.width), kMaxColumns));
-    int height = std::max(0, std::min(static_cast<int>(size.height), kMaxRows));
+    // Whole cells within the grid, clamped before the conversion (NaN counts as none).
+    auto cells = [](float count, int most) { return count >= 1 ? static_cast<int>(std::min(count, float(most))) : 0; };
+    int width = cells(size.width, kMaxColumns);
+    int height = cells(size.height, kMaxRows);
     attributes[LEVEL_NUMBER_COLUMN] = engine::Value(width);
     attributes[LEVEL_NUMBER_ROW] = engine::Value(height);
     attributes[LEVEL_END_COLUMN] = engine::Value(width);
