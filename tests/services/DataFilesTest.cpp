@@ -1,6 +1,7 @@
 // The shipped data files of the services parse and name files that exist.
 #include "ServicesFixture.h"
 
+#include "engine/base/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -12,6 +13,9 @@
 #include "services/VisibleRect.h"
 
 #include <rapidjson/document.h>
+
+#include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -105,6 +109,25 @@ TEST_F(ShippedData, OverlayCoverSpansTheVisibleArea) {
         EXPECT_GE(high.x, visible.getMaxX()) << frame.width;
         EXPECT_GE(high.y, visible.getMaxY()) << frame.width;
     }
+}
+
+TEST_F(ShippedData, EveryShippedLayoutBuildsWithoutComplaint) {
+    const std::filesystem::path root = std::filesystem::path(GAME_SOURCE_DIR) / "Resources";
+    Kit::loadResource("data/loading.json");  // the sheets the layouts take their frames from
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    int layouts = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "cos")) {
+        if (entry.path().extension() != ".csb") continue;
+        const std::string path = std::filesystem::relative(entry.path(), root).generic_string();
+        ++layouts;
+        engine::Node* node = engine::LayoutLoader::createNode(path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_FALSE(node->getChildren().empty()) << path;
+    }
+    engine::setLogSink(nullptr);
+    EXPECT_GE(layouts, 3);
+    EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 } // namespace
