@@ -9,9 +9,7 @@
 #include "engine/services/FileUtils.h"
 #include "services/Kit.h"
 #include "services/MConfig.h"
-#include "services/TextForms.h"
-#include "board/Level.h"
-#include "board/MTile.h"
+#include "board/BoardData.h"
 
 namespace game {
 
@@ -37,13 +35,7 @@ bool boot(const std::string& resources) {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheets/board.plist");
 
     MConfig::loadXmlFile();
-    MTile::loadXmlData();
-    Level::loadxmlTMX();
-    MConfig& config = *MConfig::getInstance();
-    MTile::_tileSize = strTo<engine::Size>(config["tilesize"]);
-    MTile::_tileTMXSize = strTo<engine::Size>(config["tileTMXsize"]);
-    MTile::_tileSpeedFalling = strTo<float>(config["tilespeedfalling"]);
-    MTile::_tileAccelerationFalling = strTo<float>(config["tileaccelerationfalling"]);
+    loadBoardData();
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/desktop/SdlRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
 #include "engine/scene/Scene.h"
 
 #include <SDL_keycode.h>
@@ -137,6 +138,26 @@ TEST_F(LevelScreenshotTest, LevelOneShowsEveryGemItsCellHoldsOnTheCheckerboard) 
         else
             EXPECT_LT(int(here.g) + 15, int(next.g)) << "column " << k;
     }
+}
+
+// The board writes a bomb's countdown in black on the gem: the art must keep that spot
+// light, left and right of the digits.
+TEST_F(LevelScreenshotTest, BombCountdownSitsOnItsLightDial) {
+    shoot(3);
+    auto isLight = [](const Rgba& p) { return p.r > 200 && p.g > 200 && p.b > 170; };
+    int bombs = 0;
+    for (int r = 0; r < level->getAttr<int>("numberRow"); ++r)
+        for (int k = 0; k < level->getAttr<int>("numberColumn"); ++k) {
+            MTile* cell = level->tileAt(k, r);
+            Gem* gem = cell ? cell->getChild<Gem*>() : nullptr;
+            if (!gem || !gem->label || gem->label->getString().empty()) continue;
+            const Vec2 centre = gem->label->convertToWorldSpace(
+                Vec2(gem->label->getContentSize().width / 2, gem->label->getContentSize().height / 2));
+            EXPECT_TRUE(isLight(shotAt(centre + Vec2(12, 0)))) << "bomb " << k << "," << r;
+            EXPECT_TRUE(isLight(shotAt(centre - Vec2(12, 0)))) << "bomb " << k << "," << r;
+            ++bombs;
+        }
+    EXPECT_EQ(bombs, 2);
 }
 
 TEST_F(LevelScreenshotTest, BorderBandRunsOutsideTheRealCells) {

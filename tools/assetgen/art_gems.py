@@ -98,20 +98,22 @@ def draw_gun_mark(cv, angle):
 
 
 def draw_bomb_mark(cv, kind):
-    """Bombs carry a countdown the board writes in black at the gem's centre, so the
-    centre stays light: a cream dial inside a dark bomb (bom1) or a spiked mine (bom2)."""
+    """Bombs carry a countdown the board writes in black at 30 % of the cell's height
+    (from the bottom), so a light dial sits there: inside a dark bomb (bom1) or a
+    spiked mine (bom2)."""
     s = cv.w
     c = s / 2.0
+    dy = s * 0.7  # the countdown's centre, from the top
     dial = (1.0, 0.96, 0.85, 1)
     if kind == "bom1":
-        cv.fill(circle(c, c + s * 0.02, s * 0.27), (0.05, 0.05, 0.08, 0.95))
-        cv.fill(segment(c + s * 0.15, c - s * 0.15, c + s * 0.25, c - s * 0.3, s * 0.03), (0.55, 0.4, 0.25, 1))
-        cv.fill(polygon(star_points(c + s * 0.27, c - s * 0.32, s * 0.1, s * 0.04, 6)), (1, 0.85, 0.2, 1))
-        cv.fill(circle(c + s * 0.27, c - s * 0.32, s * 0.035), (1, 1, 1, 1))
+        cv.fill(circle(c, dy - s * 0.04, s * 0.26), (0.05, 0.05, 0.08, 0.95))
+        cv.fill(segment(c + s * 0.14, dy - s * 0.24, c + s * 0.24, dy - s * 0.4, s * 0.03), (0.55, 0.4, 0.25, 1))
+        cv.fill(polygon(star_points(c + s * 0.26, dy - s * 0.42, s * 0.1, s * 0.04, 6)), (1, 0.85, 0.2, 1))
+        cv.fill(circle(c + s * 0.26, dy - s * 0.42, s * 0.035), (1, 1, 1, 1))
     else:
-        cv.fill(grow(polygon(star_points(c, c, s * 0.33, s * 0.22, 8, -90)), 1.0), (0.05, 0.05, 0.08, 0.95))
-        cv.fill(ring(circle(c, c, s * 0.19), s * 0.04), (0.95, 0.15, 0.1, 1))
-    cv.fill(circle(c, c + s * 0.02, s * 0.16), dial)
+        cv.fill(grow(polygon(star_points(c, dy - s * 0.04, s * 0.29, s * 0.21, 8, -90)), 1.0), (0.05, 0.05, 0.08, 0.95))
+        cv.fill(ring(circle(c, dy, s * 0.19), s * 0.04), (0.95, 0.15, 0.1, 1))
+    cv.fill(circle(c, dy, s * 0.16), dial)
 
 
 def draw_rainbow(cv):
