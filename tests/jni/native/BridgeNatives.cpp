@@ -1,23 +1,15 @@
 // Test-only native methods of com.kovira.testhost.BridgeNatives: they drive the
 // platform library (bridge, ads manager, direct host calls) inside the real JVM.
 
+#include "NativeText.h"
 #include "engine/base/Value.h"
 #include "engine/services/JavaCall.h"
-
-#include <jni.h>
-
-// Without the platform library's headers only `available` is built (it answers false
-// and the driver reports the bridge cases as failed), so the build itself never breaks.
-#if __has_include("platform/NDKHelper.h") && __has_include("platform/KvAdsManager.h") && \
-    __has_include("platform/KvPlatform.h") && __has_include("platform/KvFacebook.h")
-#define GAME_E2E_PLATFORM 1
 #include "platform/KvAdsManager.h"
 #include "platform/KvFacebook.h"
 #include "platform/KvPlatform.h"
 #include "platform/NDKHelper.h"
-#else
-#define GAME_E2E_PLATFORM 0
-#endif
+
+#include <jni.h>
 
 #include <mutex>
 #include <string>
@@ -27,29 +19,14 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 
-extern "C" JNIEXPORT jboolean JNICALL Java_com_kovira_testhost_BridgeNatives_available(JNIEnv*, jclass) {
-    return GAME_E2E_PLATFORM ? JNI_TRUE : JNI_FALSE;
-}
-
-#if GAME_E2E_PLATFORM
-
 namespace {
 
 std::mutex g_mutex;
 std::string g_rewardResult = "not called";
 std::string g_echoed = "not called";
 
-std::string text(JNIEnv* env, jstring s) { return JavaCall::jstringToUtf8(env, s); }
-
-std::string toHex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using jnitest::text;
+using jnitest::toHex;
 
 } // namespace
 
@@ -128,4 +105,3 @@ JNIEXPORT jstring JNICALL Java_com_kovira_testhost_BridgeNatives_platformCalls(J
 
 } // extern "C"
 
-#endif // GAME_E2E_PLATFORM

@@ -1,6 +1,7 @@
 // Test-only native methods of com.kovira.testhost.Natives: each drives the engine's
 // Java-call layer inside the real JVM that loaded the library.
 
+#include "NativeText.h"
 #include "engine/services/JavaCall.h"
 
 #include <jni.h>
@@ -12,17 +13,8 @@ using engine::JavaCall;
 
 namespace {
 
-std::string text(JNIEnv* env, jstring s) { return JavaCall::jstringToUtf8(env, s); }
-
-std::string toHex(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+using jnitest::text;
+using jnitest::toHex;
 
 std::string fromHex(const std::string& hex) {
     std::string out;

@@ -22,10 +22,6 @@ final class BridgeCases {
     }
 
     static void run() {
-        if (!BridgeNatives.available()) {
-            check("the platform library is built in", false, "platform headers missing: bridge cases not run");
-            return;
-        }
         nativeToHost();
         hostToNative();
         directPlatformCalls();

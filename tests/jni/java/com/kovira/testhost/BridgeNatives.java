@@ -4,7 +4,6 @@ package com.kovira.testhost;
 final class BridgeNatives {
     private BridgeNatives() {}
 
-    static native boolean available();
     static native void sendSampleMessage();
     static native void sendMessageWithoutParams(String name);
     static native void showRewardedVideo();
