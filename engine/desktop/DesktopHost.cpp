@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/desktop/PictureFiles.h"
 #include "engine/desktop/SceneDrawer.h"
 #include "engine/desktop/SdlRenderer.h"
 #include "engine/desktop/TextDrawer.h"
@@ -31,9 +32,12 @@ void DesktopHost::close() {
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
+    if (videoOpen_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     sdl_ = nullptr;
     window_ = nullptr;
     surface_ = nullptr;
+    videoOpen_ = false;
+    mouseDown_ = false;
 }
 
 bool DesktopHost::openWindow(const std::string& title, int width, int height) {
@@ -42,11 +46,23 @@ bool DesktopHost::openWindow(const std::string& title, int width, int height) {
         log("desktop: no video device: %s", SDL_GetError());
         return false;
     }
+    // Without a display SDL falls back to its invisible drivers; a window there would run
+    // unseen for ever. They count only when asked for by name (SDL_VIDEODRIVER, tests).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!SDL_strcmp(driver, "offscreen") || !SDL_strcmp(driver, "dummy")) &&
+        !(asked && SDL_strcasestr(asked, driver))) {
+        log("desktop: no display (only SDL's \"%s\" video driver)", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    videoOpen_ = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         log("desktop: cannot open a window: %s", SDL_GetError());
+        close();
         return false;
     }
     sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -58,6 +74,7 @@ bool DesktopHost::openWindow(const std::string& title, int width, int height) {
     }
     renderer_ = std::make_unique<SdlRenderer>(sdl_);
     renderer_->setPresent(true);
+    forgetMissingPictureFiles();
     text_ = std::make_unique<TextDrawer>();
     syncFrameSize();
     installCapture();
@@ -78,6 +95,7 @@ bool DesktopHost::openOffscreen(int width, int height) {
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(sdl_);
+    forgetMissingPictureFiles();
     text_ = std::make_unique<TextDrawer>();
     syncFrameSize();
     installCapture();

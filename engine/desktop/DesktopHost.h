@@ -72,6 +72,7 @@ public:
     int targetHeight() const;
 
     SdlRenderer* renderer() const { return renderer_.get(); }
+    SDL_Window* window() const { return window_; }
     // Re-reads the target size into the director's view (after a window resize).
     void syncFrameSize();
 
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<TextDrawer> text_;
     std::function<void()> toBackground_, toForeground_;
     std::function<void(int)> keyHandler_;
+    bool videoOpen_ = false;  // openWindow started SDL's video, close() ends it
     bool mouseDown_ = false;
     bool inBackground_ = false;
     bool quit_ = false;

@@ -1,9 +1,9 @@
 #include "engine/desktop/ParticleDrawer.h"
 
 #include "engine/core/Director.h"
+#include "engine/desktop/PictureFiles.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Renderer.h"
 
 #include <algorithm>
@@ -71,7 +71,7 @@ void drawParticles(const ParticleSystem& ps, const Transform& nodeToWorld, Rende
     const float elapsed = emitted + idleTime(ps, maxLife);
     const long first = std::max(0L, std::max(born - long(std::max(1, ps.getTotalParticles())),
                                              long(std::floor((elapsed - maxLife) * rate))));
-    Texture2D* texture = ps.getTextureFile().empty() ? nullptr : TextureCache::getInstance()->addImage(ps.getTextureFile());
+    Texture2D* texture = pictureFile(ps.getTextureFile());
     const Rgb tint = ps.getDisplayedColor();
     const float opacity = float(ps.getDisplayedOpacity()) / 255.0f;
     for (long i = first; i < born; ++i) {

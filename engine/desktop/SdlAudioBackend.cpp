@@ -76,15 +76,28 @@ int SdlAudioBackend::channelOf(int id) const {
 
 bool SdlAudioBackend::play(int id, const std::string& path, bool loop, float volume) {
     std::string full = resolve(path);
-    if (full.empty()) return false;
+    if (full.empty()) {
+        if (missing_.insert(path).second) log("desktop: sound %s not found", path.c_str());
+        return false;
+    }
     Mix_Chunk* c = chunk(full);
     if (!c) return false;
-    int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    if (channel < 0) return false;
+    // The channel is chosen and recorded before the sound starts, so a sound that ends
+    // at once on the mixer's thread still finds its id.
+    const int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) return false;  // every channel busy
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        channelById_[id] = channel;
+        idByChannel[channel] = id;
+    }
     Mix_Volume(channel, int(std::lround(std::fmax(0.0f, std::fmin(1.0f, volume)) * MIX_MAX_VOLUME)));
-    std::lock_guard<std::mutex> lock(mutex_);
-    channelById_[id] = channel;
-    idByChannel[channel] = id;
+    if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        channelById_.erase(id);
+        idByChannel.erase(channel);
+        return false;
+    }
     return true;
 }
 

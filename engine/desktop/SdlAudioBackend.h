@@ -11,6 +11,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 struct Mix_Chunk;
@@ -40,6 +41,7 @@ private:
     int channelOf(int id) const;
 
     std::map<std::string, Mix_Chunk*> chunks_;
+    std::set<std::string> missing_;  // paths without a file, logged once
     std::map<int, int> channelById_;
     mutable std::mutex mutex_;
 };

@@ -1,12 +1,12 @@
 #include "engine/desktop/TextDrawer.h"
 
 #include "engine/base/Log.h"
+#include "engine/desktop/PictureFiles.h"
 #include "engine/render/BMFont.h"
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/TTFFont.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Renderer.h"
 #include "engine/services/FileUtils.h"
 
@@ -182,11 +182,7 @@ void TextDrawer::drawBMFont(const Label& label, const Transform& nodeToWorld, Re
     std::shared_ptr<const BMFont> bm = label.getBMFont();
     if (!bm || bm->getPages().empty()) return;  // the label already logged the missing font
     std::vector<Texture2D*> pages;
-    for (const std::string& page : bm->getPages()) {
-        Texture2D* t = TextureCache::getInstance()->addImage(page);
-        if (!t && logged_.insert("page:" + page).second) log("desktop: bitmap font page %s missing", page.c_str());
-        pages.push_back(t);
-    }
+    for (const std::string& page : bm->getPages()) pages.push_back(pictureFile(page));  // a missing page draws nothing
     const std::u32string text = utf8ToUtf32(label.getString());
     const std::vector<std::u32string> lines = splitLines(text);
     const float lineH = float(bm->getLineHeight());

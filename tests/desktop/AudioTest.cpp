@@ -37,3 +37,14 @@ TEST_F(DesktopTest, MixerBackendPlaysPausesAndStops) {
     AudioEngine::setBackend(nullptr);  // closes the device again
     unsetenv("SDL_AUDIODRIVER");
 }
+
+TEST_F(DesktopTest, WithoutAnAudioDeviceTheGameRunsSilent) {
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    EXPECT_FALSE(SdlAudioBackend::install());
+    unsetenv("SDL_AUDIODRIVER");
+    // The engine's silent recorder answers as a device would.
+    const int music = AudioEngine::play2d("sfx/music_menu.mp3", true, 0.5f);
+    EXPECT_NE(music, AudioEngine::INVALID_AUDIO_ID);
+    EXPECT_EQ(AudioEngine::getState(music), AudioState::PLAYING);
+    AudioEngine::stop(music);
+}

@@ -2,6 +2,7 @@
 // software target at known world points.
 #include "tests/desktop/DesktopTest.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/DrawNode.h"
@@ -18,6 +19,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using engine::Rgb;
 using engine::Rgba;
@@ -302,6 +305,44 @@ TEST_F(DesktopTest, MissingPicturesDrawNothingAndNeverStopTheFrame) {
     render(root);
     engine::Director::getInstance()->step(1.0f / 60.0f);  // and a second frame
     host->renderFrame();
+    EXPECT_TRUE(colourNear(pixelAtWorld(305, 305), kGreen));
+}
+
+// A picture that cannot be loaded is reported once, not on every frame it is met.
+TEST_F(DesktopTest, MissingParticleTextureAndFontPageAreLoggedOnce) {
+    openTarget();
+    const std::string fnt = writableDir() + "lost.fnt";
+    {
+        std::FILE* f = std::fopen(fnt.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("info face=\"lost\" size=10\ncommon lineHeight=10 base=8 scaleW=16 scaleH=16 pages=1\n"
+                   "page id=0 file=\"lost_page.png\"\nchars count=1\n"
+                   "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0 chnl=0\n",
+                   f);
+        std::fclose(f);
+    }
+    std::vector<std::string> lines;
+    engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    engine::Node* root = engine::Node::create();
+    engine::ParticleSystem* ps = engine::ParticleSystem::create();
+    ps->setEmissionRate(10);
+    ps->setTextureFile("no/such/spark.png");
+    root->addChild(ps);
+    if (engine::Label* label = engine::Label::createWithBMFont(fnt, "AA")) root->addChild(label);
+    root->addChild(rect(300, 300, 10, 10, kGreen));
+    render(root);
+    for (int i = 0; i < 3; ++i) {
+        engine::Director::getInstance()->step(1.0f / 60.0f);
+        host->renderFrame();
+    }
+    engine::setLogSink(nullptr);
+    int spark = 0, page = 0;
+    for (const std::string& line : lines) {
+        spark += line.find("spark.png") != std::string::npos;
+        page += line.find("lost_page.png") != std::string::npos;
+    }
+    EXPECT_EQ(spark, 1);
+    EXPECT_EQ(page, 1);
     EXPECT_TRUE(colourNear(pixelAtWorld(305, 305), kGreen));
 }
 
