@@ -56,6 +56,17 @@ engine::Texture2D* rotatedPictureTexture() {
     return t;
 }
 
+// That picture as a sprite from a rotated frame, at the centre, scaled to 80 x 160.
+engine::Sprite* rotatedPictureSprite() {
+    engine::SpriteFrame* frame = engine::SpriteFrame::create("rot", rotatedPictureTexture(), engine::Rect(0, 0, 20, 40),
+                                                             true, Vec2(), engine::Size(20, 40));
+    engine::Sprite* s = engine::Sprite::createWithSpriteFrame(frame);
+    if (!s) return nullptr;
+    s->setPosition(360, 640);
+    s->setScale(4);
+    return s;
+}
+
 } // namespace
 
 TEST_F(DesktopTest, SolidRectsLandAtTheirWorldPointsWithYUp) {
@@ -120,13 +131,8 @@ TEST_F(DesktopTest, SpriteColourMultipliesItsPicture) {
 
 TEST_F(DesktopTest, RotatedFrameIsDrawnUprightAndUnmirrored) {
     openTarget();
-    engine::Texture2D* texture = rotatedPictureTexture();
-    engine::SpriteFrame* frame = engine::SpriteFrame::create("rot", texture, engine::Rect(0, 0, 20, 40), true,
-                                                             Vec2(), engine::Size(20, 40));
-    engine::Sprite* s = engine::Sprite::createWithSpriteFrame(frame);
+    engine::Sprite* s = rotatedPictureSprite();  // 80 x 160 points around the centre
     ASSERT_NE(s, nullptr);
-    s->setPosition(360, 640);
-    s->setScale(4);  // 80 x 160 points around the centre
     render(s);
     EXPECT_TRUE(colourNear(pixelAtWorld(340, 700), kGreen));  // top left
     EXPECT_TRUE(colourNear(pixelAtWorld(380, 700), kRed));    // top right
@@ -137,12 +143,8 @@ TEST_F(DesktopTest, RotatedFrameIsDrawnUprightAndUnmirrored) {
 
 TEST_F(DesktopTest, SpriteRotationIsClockwise) {
     openTarget();
-    engine::Texture2D* texture = rotatedPictureTexture();
-    engine::SpriteFrame* frame = engine::SpriteFrame::create("rot", texture, engine::Rect(0, 0, 20, 40), true,
-                                                             Vec2(), engine::Size(20, 40));
-    engine::Sprite* s = engine::Sprite::createWithSpriteFrame(frame);
-    s->setPosition(360, 640);
-    s->setScale(4);
+    engine::Sprite* s = rotatedPictureSprite();
+    ASSERT_NE(s, nullptr);
     s->setRotation(90);  // the top now points right
     render(s);
     EXPECT_TRUE(colourNear(pixelAtWorld(420, 620), kRed));   // former top right -> bottom right
@@ -209,6 +211,32 @@ TEST_F(DesktopTest, ClippingCutsContentAtTheStencilRectangle) {
     EXPECT_TRUE(colourNear(pixelAtWorld(99.5f, 650), kGreen));
     EXPECT_TRUE(colourNear(pixelAtWorld(400.5f, 650), kGreen));
     EXPECT_TRUE(colourNear(pixelAtWorld(250, 550), kGreen));
+}
+
+// A stencil that is no rectangle on screen (here turned by 45 degrees) clips at least
+// by its bounding box: content inside it is kept, beyond it cut, and an inverted clip
+// cuts the hole out.
+TEST_F(DesktopTest, TurnedStencilClipsByItsBoundingBox) {
+    openTarget();
+    engine::Node* root = engine::Node::create();
+    for (bool inverted : {false, true}) {
+        engine::DrawNode* diamond = rect(-50, -50, 100, 100, kWhite);
+        diamond->setPosition(inverted ? 540 : 180, 640);
+        diamond->setRotation(45);  // bounding box: 70.7 points each way
+        engine::ClippingNode* clip = engine::ClippingNode::create(diamond);
+        clip->setInverted(inverted);
+        clip->addChild(rect(inverted ? 440 : 80, 540, 200, 200, inverted ? kGreen : kRed));
+        root->addChild(clip);
+    }
+    render(root);
+    EXPECT_TRUE(colourNear(pixelAtWorld(180, 640), kRed));
+    EXPECT_TRUE(colourNear(pixelAtWorld(180 + 60, 640), kRed));
+    EXPECT_TRUE(colourNear(pixelAtWorld(180 + 80, 640), kBlack));
+    EXPECT_TRUE(colourNear(pixelAtWorld(180, 640 - 80), kBlack));
+    EXPECT_TRUE(colourNear(pixelAtWorld(540, 640), kBlack));  // inverted: the hole
+    EXPECT_TRUE(colourNear(pixelAtWorld(540 - 60, 640), kBlack));
+    EXPECT_TRUE(colourNear(pixelAtWorld(540 + 80, 640), kGreen));
+    EXPECT_TRUE(colourNear(pixelAtWorld(540, 640 + 85), kGreen));
 }
 
 TEST_F(DesktopTest, NestedClipsIntersectAndHolesStayHoles) {
