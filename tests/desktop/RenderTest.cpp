@@ -96,6 +96,24 @@ TEST_F(DesktopTest, FixedWidthScalesTheDesignToTheFrameWidth) {
     EXPECT_TRUE(colourNear(host->pixel(190, host->targetHeight() - 1 - int((50 + 160) * 0.5f)), kBlack));
 }
 
+TEST_F(DesktopTest, ZOrderDecidesWhatIsOnTop) {
+    openTarget();
+    // A blue layer with a child below it (z < 0) and one above it, plus two siblings
+    // added in the opposite order of their z.
+    engine::LayerColor* layer = engine::LayerColor::create(Rgba(0, 0, 255, 255), 200, 200);
+    layer->addChild(rect(0, 0, 100, 100, kRed), -1);    // hidden by its parent
+    layer->addChild(rect(100, 100, 100, 100, kGreen), 1);  // over its parent
+    engine::Node* root = engine::Node::create();
+    root->addChild(layer);
+    root->addChild(rect(400, 0, 100, 100, kWhite), 2);
+    root->addChild(rect(450, 50, 100, 100, kRed), 1);
+    render(root);
+    EXPECT_TRUE(colourNear(pixelAtWorld(50, 50), kBlue));
+    EXPECT_TRUE(colourNear(pixelAtWorld(150, 150), kGreen));
+    EXPECT_TRUE(colourNear(pixelAtWorld(475, 75), kWhite));  // z 2 over z 1
+    EXPECT_TRUE(colourNear(pixelAtWorld(525, 125), kRed));
+}
+
 TEST_F(DesktopTest, OpacityAndColourCascadeToChildren) {
     openTarget();
     engine::Node* root = engine::Node::create();
@@ -292,21 +310,29 @@ TEST_F(DesktopTest, TrueTypeLabelDrawsLettersInTheirOwnColours) {
     EXPECT_EQ(whiteRight, 0);
 }
 
-TEST_F(DesktopTest, BitmapFontLabelDrawsFromItsPage) {
+TEST_F(DesktopTest, BitmapFontLabelDrawsFromItsPageInItsLetterColours) {
     openTarget();
     engine::Label* label = engine::Label::createWithBMFont("fonts/font_score_show.fnt", "88");
     ASSERT_NE(label, nullptr);
     label->setAnchorPoint(Vec2(0, 0));
     label->setPosition(100, 600);
     label->setOpacity(255);
+    ASSERT_TRUE(label->setLetterColor(1, Rgb(0, 255, 0)));  // the second digit turns green
     render(label);
     const engine::Size size = label->getContentSize();
     ASSERT_GT(size.width, 40);
-    int lit = 0;
+    int litLeft = 0, greenLeft = 0, litRight = 0, greenRight = 0;
     for (float y = 600; y < 600 + size.height; y += 2)
-        for (float x = 100; x < 100 + size.width; x += 2)
-            if (pixelAtWorld(x, y).r > 150) ++lit;
-    EXPECT_GT(lit, 40);
+        for (float x = 100; x < 100 + size.width; x += 2) {
+            const Rgba p = pixelAtWorld(x, y);
+            const bool left = x < 100 + size.width / 2;
+            if (p.r > 150) (left ? litLeft : litRight)++;
+            if (p.g > 120 && p.r < 40) (left ? greenLeft : greenRight)++;
+        }
+    EXPECT_GT(litLeft, 20);
+    EXPECT_GT(greenRight, 20);
+    EXPECT_EQ(greenLeft, 0);
+    EXPECT_EQ(litRight, 0);
     EXPECT_TRUE(colourNear(pixelAtWorld(100 + size.width + 10, 600 + size.height / 2), kBlack, 2));
 }
 
