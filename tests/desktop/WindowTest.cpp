@@ -48,12 +48,18 @@ protected:
     void SetUp() override {
         DesktopTest::SetUp();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // SDL's software renderer for the window and its framebuffer: the GPU drivers it
+        // would probe otherwise keep memory of their own past the end of the test.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         engine::Director::getInstance()->getOpenGLView()->setDesignResolutionSize(
             720, 1280, engine::ResolutionPolicy::FIXED_WIDTH);
     }
     void TearDown() override {
         host->close();
         unsetenv("SDL_VIDEODRIVER");
+        unsetenv("SDL_RENDER_DRIVER");
+        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
         DesktopTest::TearDown();
     }
     // The pixel of the window's last frame (x right, y down), read from a screenshot.
