@@ -271,9 +271,16 @@ bool DesktopHost::screenshot(const std::string& path) {
                 uint8_t* d = &rgba[(std::size_t(y) * w + x) * 4];
                 d[0] = c.r, d[1] = c.g, d[2] = c.b, d[3] = 255;  // the frame is opaque
             }
-    } else if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
-        log("desktop: cannot read the window: %s", SDL_GetError());
-        return false;
+    } else {
+        // A window's back buffer is undefined once presented: draw the scene into it again
+        // and read it before the next present.
+        renderer_->setPresent(false);
+        renderFrame();
+        renderer_->setPresent(true);
+        if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) != 0) {
+            log("desktop: cannot read the window: %s", SDL_GetError());
+            return false;
+        }
     }
     if (!writePng(path, w, h, rgba)) {
         log("desktop: cannot write %s", path.c_str());

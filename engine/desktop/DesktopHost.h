@@ -64,7 +64,8 @@ public:
     // `keepGoing` answers false. Returns the number of frames run.
     long runLoop(const std::function<bool()>& keepGoing = nullptr);
 
-    // Writes the last rendered frame as PNG; false on failure.
+    // Writes the frame as PNG: offscreen the last rendered one; a window draws its scene
+    // again for it (a shown frame cannot be read back). False on failure.
     bool screenshot(const std::string& path);
     // The pixel of the last rendered frame (offscreen), x right, y down.
     Rgba pixel(int x, int y) const;
