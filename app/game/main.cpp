@@ -14,6 +14,7 @@
 #include "app/game/HeadlessRun.h"
 #include "app/game/LevelViewer.h"
 #include "engine/core/Director.h"
+#include "engine/core/GLView.h"
 #include "engine/desktop/DesktopHost.h"
 #include "engine/desktop/SdlAudioBackend.h"
 #include "engine/input/EventDispatcher.h"
@@ -134,7 +135,16 @@ int main(int argc, char** argv) {
     };
     director->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
     long shown = 0;
-    host.runLoop([&] { return !quit && (windowFrames < 0 || shown++ < windowFrames); });
+    engine::Size frame = director->getOpenGLView()->getFrameSize();
+    host.runLoop([&] {
+        // A resized window shows a different visible rectangle: lay the level out again.
+        const engine::Size now = director->getOpenGLView()->getFrameSize();
+        if (now != frame) {
+            frame = now;
+            viewer.show(viewer.level(), viewer.startRow());
+        }
+        return !quit && (windowFrames < 0 || shown++ < windowFrames);
+    });
     director->getEventDispatcher()->removeEventListener(keys);
     game::shutdown();
     host.close();  // the window goes before SDL itself
