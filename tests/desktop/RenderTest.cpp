@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,24 @@ engine::Texture2D* rotatedPictureTexture() {
     t->initWithImage(std::move(image), "rotated-test");
     t->autorelease();
     return t;
+}
+
+// Pixels of a box (sampled every 2 points) matching `first` and `second`, counted in its
+// left and right halves: letters of a label in their own colours.
+struct Halves {
+    int firstLeft = 0, firstRight = 0, secondLeft = 0, secondRight = 0;
+};
+Halves countHalves(const std::function<Rgba(float, float)>& pixel, const Vec2& origin, const engine::Size& size,
+                   const std::function<bool(const Rgba&)>& first, const std::function<bool(const Rgba&)>& second) {
+    Halves h;
+    for (float y = origin.y; y < origin.y + size.height; y += 2)
+        for (float x = origin.x; x < origin.x + size.width; x += 2) {
+            const Rgba p = pixel(x, y);
+            const bool left = x < origin.x + size.width / 2;
+            if (first(p)) (left ? h.firstLeft : h.firstRight)++;
+            if (second(p)) (left ? h.secondLeft : h.secondRight)++;
+        }
+    return h;
 }
 
 // That picture as a sprite from a rotated frame, at the centre, scaled to 80 x 160.
@@ -295,19 +314,14 @@ TEST_F(DesktopTest, TrueTypeLabelDrawsLettersInTheirOwnColours) {
     render(label);
     const engine::Size size = label->getContentSize();
     ASSERT_GT(size.width, 60);
-    // Scan each half of the label's box: white letters on the left, red on the right.
-    int whiteLeft = 0, redLeft = 0, redRight = 0, whiteRight = 0;
-    for (float y = 600; y < 600 + size.height; y += 2)
-        for (float x = 100; x < 100 + size.width; x += 2) {
-            Rgba p = pixelAtWorld(x, y);
-            const bool left = x < 100 + size.width / 2;
-            if (p.r > 200 && p.g > 200) (left ? whiteLeft : whiteRight)++;
-            if (p.r > 200 && p.g < 60) (left ? redLeft : redRight)++;
-        }
-    EXPECT_GT(whiteLeft, 50);
-    EXPECT_GT(redRight, 50);
-    EXPECT_EQ(redLeft, 0);
-    EXPECT_EQ(whiteRight, 0);
+    // White letters on the left half of the label's box, red on the right.
+    const Halves h = countHalves(
+        [this](float x, float y) { return pixelAtWorld(x, y); }, Vec2(100, 600), size,
+        [](const Rgba& p) { return p.r > 200 && p.g > 200; }, [](const Rgba& p) { return p.r > 200 && p.g < 60; });
+    EXPECT_GT(h.firstLeft, 50);
+    EXPECT_GT(h.secondRight, 50);
+    EXPECT_EQ(h.secondLeft, 0);
+    EXPECT_EQ(h.firstRight, 0);
 }
 
 TEST_F(DesktopTest, BitmapFontLabelDrawsFromItsPageInItsLetterColours) {
@@ -321,18 +335,14 @@ TEST_F(DesktopTest, BitmapFontLabelDrawsFromItsPageInItsLetterColours) {
     render(label);
     const engine::Size size = label->getContentSize();
     ASSERT_GT(size.width, 40);
-    int litLeft = 0, greenLeft = 0, litRight = 0, greenRight = 0;
-    for (float y = 600; y < 600 + size.height; y += 2)
-        for (float x = 100; x < 100 + size.width; x += 2) {
-            const Rgba p = pixelAtWorld(x, y);
-            const bool left = x < 100 + size.width / 2;
-            if (p.r > 150) (left ? litLeft : litRight)++;
-            if (p.g > 120 && p.r < 40) (left ? greenLeft : greenRight)++;
-        }
-    EXPECT_GT(litLeft, 20);
-    EXPECT_GT(greenRight, 20);
-    EXPECT_EQ(greenLeft, 0);
-    EXPECT_EQ(litRight, 0);
+    // The page's warm letters on the left half, green on the right.
+    const Halves h = countHalves(
+        [this](float x, float y) { return pixelAtWorld(x, y); }, Vec2(100, 600), size,
+        [](const Rgba& p) { return p.r > 150; }, [](const Rgba& p) { return p.g > 120 && p.r < 40; });
+    EXPECT_GT(h.firstLeft, 20);
+    EXPECT_GT(h.secondRight, 20);
+    EXPECT_EQ(h.secondLeft, 0);
+    EXPECT_EQ(h.firstRight, 0);
     EXPECT_TRUE(colourNear(pixelAtWorld(100 + size.width + 10, 600 + size.height / 2), kBlack, 2));
 }
 
