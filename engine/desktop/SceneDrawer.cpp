@@ -7,6 +7,7 @@
 #include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -20,8 +21,10 @@ void drawSelf(Node* node, const Transform& nodeToWorld, SdlRenderer& renderer, T
     } else if (auto* particles = dynamic_cast<ParticleSystem*>(node)) {
         drawParticles(*particles, nodeToWorld, renderer);
     } else if (auto* widget = dynamic_cast<ui::Widget*>(node)) {
-        // A widget's pictures and texts are internal nodes outside the tree; they take
-        // the widget's displayed colour and opacity (as Widget::draw does).
+        // A widget draws its own part (a panel's backdrop colour, a loading bar's share
+        // of its picture), then its pictures and texts: internal nodes outside the tree
+        // that take the widget's displayed colour and opacity (as Widget::draw does).
+        widget->drawOwn(renderer, nodeToWorld);
         for (Node* part : widget->getRendererNodes()) {
             if (!part || !part->isVisible()) continue;
             part->setColor(widget->getDisplayedColor());
@@ -49,6 +52,17 @@ void drawNode(Node* node, const Transform& parentToWorld, SdlRenderer& renderer,
     if (!node || !node->isVisible()) return;
     const Transform nodeToWorld = parentToWorld * node->getNodeToParentTransform();
     auto* clipper = dynamic_cast<ClippingNode*>(node);
+    auto* panel = dynamic_cast<ui::Layout*>(node);
+    if (panel && panel->isClippingEnabled()) {
+        // A clipping panel shows its backdrop and children only inside its rectangle.
+        renderer.beginClipMask(false, 0);
+        renderer.drawSolidRect(nodeToWorld, Rect(Vec2(), node->getContentSize()), Rgba(255, 255, 255, 255),
+                               BlendFunc::alphaNonPremultiplied());
+        renderer.beginClippedContent();
+        drawChildrenAndSelf(node, nodeToWorld, renderer, text);
+        renderer.endClip();
+        return;
+    }
     if (clipper && clipper->getStencil()) {
         renderer.beginClipMask(clipper->isInverted(), clipper->getAlphaThreshold());
         drawNode(clipper->getStencil(), nodeToWorld, renderer, text);

@@ -16,6 +16,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LoadingBar.h"
 
 #include <cmath>
 #include <cstdio>
@@ -354,6 +356,35 @@ TEST_F(DesktopTest, ColourLayerFillsItsRectangle) {
     render(layer);
     EXPECT_TRUE(colourNear(pixelAtWorld(150, 100), kBlue));
     EXPECT_TRUE(colourNear(pixelAtWorld(260, 100), kBlack));
+}
+
+// Widgets draw their own part too: a panel's backdrop colour (cut at the panel's edge
+// when it clips) and a loading bar's share of its picture.
+TEST_F(DesktopTest, PanelBackdropClippingAndLoadingBarShare) {
+    openTarget();
+    ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheets/ui.plist"));
+    engine::ui::Layout* panel = engine::ui::Layout::create();
+    panel->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::SOLID);
+    panel->setBackGroundColor(Rgb(0, 0, 255));
+    panel->setContentSize(engine::Size(200, 100));
+    panel->setPosition(Vec2(100, 100));
+    panel->setClippingEnabled(true);
+    panel->addChild(rect(150, 0, 100, 100, kRed));  // reaches 50 points beyond the panel
+    engine::ui::LoadingBar* bar = engine::ui::LoadingBar::create("bar_fill.png", engine::ui::TextureResType::PLIST, 50);
+    ASSERT_NE(bar, nullptr);
+    bar->setAnchorPoint(Vec2(0, 0));
+    bar->setPosition(Vec2(100, 600));
+    engine::Node* root = engine::Node::create();
+    root->addChild(panel);
+    root->addChild(bar);
+    render(root);
+    EXPECT_TRUE(colourNear(pixelAtWorld(150, 150), kBlue));
+    EXPECT_TRUE(colourNear(pixelAtWorld(275, 150), kRed));
+    EXPECT_TRUE(colourNear(pixelAtWorld(325, 150), kBlack));  // cut at the panel's edge
+    const engine::Size size = bar->getContentSize();
+    ASSERT_GT(size.width, 100);
+    EXPECT_FALSE(near(pixelAtWorld(100 + size.width * 0.25f, 600 + size.height / 2), kBlack, 8));
+    EXPECT_TRUE(colourNear(pixelAtWorld(100 + size.width * 0.75f, 600 + size.height / 2), kBlack, 2));
 }
 
 TEST_F(DesktopTest, MissingPicturesDrawNothingAndNeverStopTheFrame) {
