@@ -79,7 +79,8 @@ void TextDrawer::draw(const Label& label, const Transform& nodeToWorld, Renderer
 TTF_Font* TextDrawer::font(const std::string& file, int size, int outline, std::string& keyPath) {
     std::string path = file.empty() ? "" : FileUtils::getInstance()->fullPathForFilename(file);
     if (path.empty()) {
-        if (logged_.insert("font:" + file).second)
+        // System-font labels name no file: they draw with the fallback font unannounced.
+        if (!file.empty() && logged_.insert("font:" + file).second)
             log("desktop: font %s not found, drawing with the fallback font", file.c_str());
         path = ttf::getFallbackFont();
     }
