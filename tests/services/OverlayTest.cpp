@@ -23,22 +23,29 @@ protected:
     engine::Scene* scene_ = nullptr;
 };
 
-// An overlay over a layout file that does not exist.
-TranScene* overlayWithoutLayout() {
+// An overlay over the given layout file (which may not exist).
+TranScene* overlayOver(const std::string& layout) {
     auto* overlay = new TranScene();
-    EXPECT_TRUE(overlay->initWithLayout("cos/no_such_overlay.csb"));
+    EXPECT_TRUE(overlay->initWithLayout(layout));
     overlay->autorelease();
     return overlay;
 }
 
-TEST_F(Overlay, MissingLayoutStillRunsTheCallbackAtOnce) {
-    TranScene* overlay = overlayWithoutLayout();
-    scene_->addChild(overlay, 10);
+TranScene* overlayWithoutLayout() { return overlayOver("cos/no_such_overlay.csb"); }
+
+// Without its clip the overlay's length is 0: the callback runs on the next frame and
+// the overlay leaves the scene.
+void expectCallbackRunsAtOnce(engine::Scene* scene, TranScene* overlay) {
+    scene->addChild(overlay, 10);
     int calls = 0;
     EXPECT_FLOAT_EQ(overlay->goOut(engine::CallFunc::create([&] { ++calls; })), 0.f);
     harness::step(harness::kExactDt);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(scene_->getChildrenCount(), 0u);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(Overlay, MissingLayoutStillRunsTheCallbackAtOnce) {
+    expectCallbackRunsAtOnce(scene_, overlayWithoutLayout());
 }
 
 TEST_F(Overlay, LayoutWithoutTheClipStillRunsTheCallback) {
@@ -47,15 +54,7 @@ TEST_F(Overlay, LayoutWithoutTheClipStillRunsTheCallback) {
         R"({"root":{"kind":"node","children":[{"kind":"panel","name":"cover","size":[10,10]}]},)"
         R"("timeline":{"duration":20,"clips":[{"name":"other","start":0,"end":20}],)"
         R"("tracks":[{"node":"cover","opacity":[[0,0],[20,255]]}]}})");
-    auto* overlay = new TranScene();
-    ASSERT_TRUE(overlay->initWithLayout("cos/overlay_other_clip.csb"));
-    overlay->autorelease();
-    scene_->addChild(overlay, 10);
-    int calls = 0;
-    EXPECT_FLOAT_EQ(overlay->goOut(engine::CallFunc::create([&] { ++calls; })), 0.f);
-    harness::step(harness::kExactDt);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(scene_->getChildrenCount(), 0u);
+    expectCallbackRunsAtOnce(scene_, overlayOver("cos/overlay_other_clip.csb"));
 }
 
 TEST_F(Overlay, NullCallbackOnlyRemovesTheOverlay) {
