@@ -16,7 +16,7 @@ std::string levelMapPath(int level) {
 LogCapture::LogCapture(bool echo) {
     engine::setLogSink([this, echo](const std::string& line) {
         lines_.push_back(line);
-        if (echo) std::fprintf(stderr, "%s\n", line.c_str());
+        if (echo && echoed_.insert(line).second) std::fprintf(stderr, "%s\n", line.c_str());
     });
 }
 

@@ -4,6 +4,7 @@
 // the programs catch those lines while they build the level and print one message
 // made from them instead.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ namespace app {
 // The map file of level N, relative to the resource root ("maps/map_N.tmx").
 std::string levelMapPath(int level);
 
-// Collects the engine's log lines while it lives, passing each on to stderr as well
-// when `echo` is set. The default sink (stderr) is back when it ends. One at a time.
+// Collects the engine's log lines while it lives, passing them on to stderr as well
+// when `echo` is set: each distinct line once (a picture missing from forty cells is one
+// line). The default sink (stderr) is back when it ends. One at a time.
 class LogCapture {
 public:
     explicit LogCapture(bool echo = false);
@@ -26,6 +28,7 @@ public:
 
 private:
     std::vector<std::string> lines_;
+    std::set<std::string> echoed_;
 };
 
 // Why level N could not be built from `resourceRoot`: its map is not there, cannot be

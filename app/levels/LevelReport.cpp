@@ -110,11 +110,6 @@ void writeAttrMap(Writer& w, const AttrMap& attrs) {
     w.EndObject();
 }
 
-void writeAttributes(Writer& w, const AttrMap& attrs) {
-    w.Key("attributes");
-    writeAttrMap(w, attrs);
-}
-
 void writeList(Writer& w, const char* key, const std::vector<std::string>& list) {
     w.Key(key);
     w.StartArray();
@@ -162,7 +157,8 @@ void writeLabel(Writer& w, const Label* label) {
 
 // The parts every object with a picture has: its whole attribute map and its sprite.
 void writePiece(Writer& w, const AttrMap& attrs, const engine::Sprite* sprite) {
-    writeAttributes(w, attrs);
+    w.Key("attributes");
+    writeAttrMap(w, attrs);
     w.Key("sprite");
     writeSprite(w, sprite);
 }

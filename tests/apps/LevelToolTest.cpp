@@ -215,6 +215,17 @@ TEST(LevelTool, HelpGoesToStdoutAndTheUsageLineListsEveryOption) {
     for (const std::string& option : options) EXPECT_NE(usage.find("[" + option), std::string::npos) << option;
 }
 
+// The small level's data has no sheets: every picture is missing, each told once.
+TEST(LevelTool, VerboseTellsEachMissingPictureOnce) {
+    ToolRun run = levels("--resources '" + kSmallLevel + "' --verbose 1");
+    ASSERT_EQ(run.status, 0);
+    const auto lines = run.errLines();
+    const std::set<std::string> distinct(lines.begin(), lines.end());
+    EXPECT_EQ(distinct.size(), lines.size()) << run.err;
+    EXPECT_EQ(distinct.count("Sprite: sprite frame \"g.png\" not found"), 1u) << run.err;
+    EXPECT_EQ(levels("--resources '" + kSmallLevel + "' 1").err, "");
+}
+
 // Whatever the shipped levels hold: each builds, its JSON agrees with itself, and every
 // picture its objects name is in the game's sheets (so --verbose has nothing to say).
 TEST(LevelTool, EveryShippedLevelBuildsConsistently) {
