@@ -39,6 +39,8 @@ function(game_test name dir)
   target_compile_definitions(${name} PRIVATE
     GAME_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     GAME_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
+  # NO_PRETTY_VALUES: parameterised cases keep the names their generators give them, without
+  # the printed parameter appended.
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "GAME_RESOURCES=${CMAKE_SOURCE_DIR}/Resources")
 endfunction()

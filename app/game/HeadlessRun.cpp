@@ -1,10 +1,6 @@
 #include "app/game/HeadlessRun.h"
 
-#include "app/game/LevelViewer.h"
-#include "engine/actions/Actions.h"
-#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
@@ -13,31 +9,10 @@
 
 namespace game {
 
-namespace {
-
-// Sprites that keep moving, so the frames have actions and updates to run.
-engine::Scene* demoScene() {
-    engine::Scene* scene = engine::Scene::create();
-    const char* gems[] = {"gem_red.png", "gem_green.png", "gem_blue.png", "gem_yellow.png", "gem_purple.png",
-                          "gem_orange.png"};
-    for (int i = 0; i < 48; ++i) {
-        engine::Sprite* s = engine::Sprite::createWithSpriteFrameName(gems[i % 6]);
-        if (!s) s = engine::Sprite::create();
-        s->setPosition(45.0f + 90.0f * float(i % 8), 300.0f + 90.0f * float(i / 8));
-        s->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 90.0f)));
-        scene->addChild(s);
-    }
-    return scene;
-}
-
-} // namespace
-
-FrameStats runHeadless(int levelNumber, long frames) {
+FrameStats runHeadless(engine::Scene* scene, const std::string& name, long frames) {
     FrameStats stats;
     auto* director = engine::Director::getInstance();
-    engine::Scene* scene = createLevelScene(levelNumber);
-    stats.scene = scene ? "level " + std::to_string(levelNumber) : "demo";
-    if (!scene) scene = demoScene();
+    stats.scene = name;
     director->runWithScene(scene);
     const float dt = 1.0f / 60.0f;
     const auto start = std::chrono::steady_clock::now();

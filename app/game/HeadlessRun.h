@@ -1,9 +1,13 @@
 #pragma once
-// The headless frame run: boots the engine (no window), runs a scene for a number of
-// frames at 1/60 s and reports frame statistics.
+// The headless frame run: runs a scene for a number of frames at 1/60 s without
+// rendering and reports frame statistics.
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
+
+namespace engine {
+class Scene;
+}
 
 namespace game {
 
@@ -14,12 +18,12 @@ struct FrameStats {
     double meanMicroseconds = 0;
     double worstMicroseconds = 0;
     std::size_t nodes = 0;
-    std::string scene;  // what ran: "level N" or "demo"
+    std::string scene;  // what ran, e.g. "level 3"
 };
 
-// Runs the level's viewer scene (or, without the board or the level, a small demo scene
-// of moving sprites) for `frames` frames.
-FrameStats runHeadless(int levelNumber, long frames);
+// Runs `scene` (which the director takes over) for `frames` frames; `name` says
+// what it is in the statistics.
+FrameStats runHeadless(engine::Scene* scene, const std::string& name, long frames);
 
 std::string formatStats(const FrameStats& stats);
 

@@ -1,15 +1,19 @@
 // game: the program. For now it is the level viewer until the match engine exists.
 //
-//   game [--resources DIR] [--level N] [--frames N] [--screenshot FILE] [--headless]
+//   game [--resources DIR] [--level N] [--frames N] [--size WxH]
+//        [--screenshot FILE | --headless] [--help]
 //
 //   (no mode)          a window showing level N; left/right switch levels, up/down
 //                      scroll the shown window, Escape/Backspace quits (after N
 //                      frames when --frames is given)
 //   --screenshot FILE  renders N frames offscreen (no display needed) and writes FILE
-//   --headless         runs N frames without rendering and prints frame statistics
+//   --headless         runs level N for N frames without rendering and prints frame
+//                      statistics
 //
 // Exit status: 0 done, 1 bad arguments, 2 resources or level missing, 3 no display /
 // screenshot failed.
+#include "app/common/Arguments.h"
+#include "app/common/LevelProblem.h"
 #include "app/game/GameBoot.h"
 #include "app/game/HeadlessRun.h"
 #include "app/game/LevelViewer.h"
@@ -23,76 +27,135 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: game [--resources DIR] [--level N] [--frames N] [--screenshot FILE] [--headless]\n"
-                 "  --resources DIR    resource directory (default: $GAME_RESOURCES, else the project's)\n"
-                 "  --level N          level to show (default 1)\n"
-                 "  --frames N         frames to run (default 60 with --screenshot / --headless)\n"
-                 "  --screenshot FILE  render offscreen and write a PNG\n"
-                 "  --headless         run without rendering and print frame statistics\n"
-                 "  --size WxH         frame size in pixels (default 720x1280 offscreen, 450x800 window)\n");
+const char* const kUsageLine =
+    "usage: game [--resources DIR] [--level N] [--frames N] [--size WxH] [--screenshot FILE | --headless] [--help]";
+constexpr long long kMinSide = 16, kMaxSide = 8192;
+
+void printHelp() {
+    std::printf("%s\n"
+                "  --resources DIR    resource directory (default: $GAME_RESOURCES, else the project's)\n"
+                "  --level N          level to show, a whole number from 1 to %d (default 1)\n"
+                "  --frames N         frames to run, a whole number from 0 to %d (default 60 with --screenshot /\n"
+                "                     --headless; a window runs until closed)\n"
+                "  --size WxH         frame size in pixels, each side from %lld to %lld (default 720x1280\n"
+                "                     offscreen, 450x800 window)\n"
+                "  --screenshot FILE  render offscreen and write a PNG\n"
+                "  --headless         run without rendering and print frame statistics\n"
+                "  --help             print this help\n",
+                kUsageLine, INT_MAX, INT_MAX, kMinSide, kMaxSide);
 }
 
-bool number(const char* text, long& out) {
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (!text[0] || *end || v < 0) return false;
-    out = v;
-    return true;
+struct Options {
+    std::string resources;
+    long long level = 1;
+    long long frames = -1;  // none given
+    long long width = 0, height = 0;
+    std::string screenshot;
+    bool headless = false;
+    bool help = false;
+};
+
+// "WxH" with both sides within the range; false for anything else.
+bool parseSize(const std::string& text, long long& width, long long& height) {
+    const std::size_t x = text.find('x');
+    return x != std::string::npos && app::parseWholeNumber(text.substr(0, x), kMinSide, kMaxSide, width) &&
+           app::parseWholeNumber(text.substr(x + 1), kMinSide, kMaxSide, height);
+}
+
+// Reads the command line; false with the message in `error`.
+bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
+    app::ArgumentReader args(argc, argv);
+    while (args.next()) {
+        if (args.is("--resources")) {
+            args.value(options.resources, "a resource directory");
+        } else if (args.is("--level")) {
+            args.number(1, INT_MAX, options.level);
+        } else if (args.is("--frames")) {
+            args.number(0, INT_MAX, options.frames);
+        } else if (args.is("--screenshot")) {
+            args.value(options.screenshot, "the PNG file to write");
+        } else if (args.is("--size")) {
+            std::string size;
+            const std::string what = "WIDTHxHEIGHT, each side a whole number from " + std::to_string(kMinSide) +
+                                     " to " + std::to_string(kMaxSide);
+            if (args.value(size, what) && !parseSize(size, options.width, options.height))
+                args.fail("--size must be " + what + ", not \"" + size + "\"");
+        } else if (args.is("--headless")) {
+            options.headless = true;
+        } else if (args.is("--help") || args.is("-h")) {
+            options.help = true;
+            return true;
+        } else {
+            args.unexpected();
+        }
+    }
+    // A headless run draws nothing: a picture or a frame size would be ignored.
+    if (!args.failed() && options.headless && !options.screenshot.empty())
+        args.fail("--headless and --screenshot cannot be used together (a headless run draws nothing)");
+    if (!args.failed() && options.headless && options.width > 0)
+        args.fail("--headless and --size cannot be used together (a headless run has no frame)");
+    error = args.error();
+    return !args.failed();
+}
+
+// Builds what `build` makes with the engine's log lines held back: on failure one line
+// says why the level could not be built; on success the held lines are shown as usual.
+template <typename Result>
+Result buildLevel(int level, const std::string& resources, const std::function<Result()>& build) {
+    std::vector<std::string> lines;
+    Result result{};
+    {
+        app::LogCapture log;
+        result = build();
+        lines = log.lines();
+    }
+    if (!result) {
+        std::fprintf(stderr, "game: %s\n", app::levelBuildProblem(level, resources, lines).c_str());
+    } else {
+        for (const std::string& line : lines) std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    return result;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    Options options;
     const char* env = std::getenv("GAME_RESOURCES");
-    std::string resources = env && *env ? env : GAME_DEFAULT_RESOURCES;
-    long level = 1, frames = -1;
-    long width = 0, height = 0;
-    std::string screenshot;
-    bool headless = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (!std::strcmp(a, "--resources") && hasValue) {
-            resources = argv[++i];
-        } else if (!std::strcmp(a, "--level") && hasValue) {
-            if (!number(argv[++i], level) || level < 1) return usage(), 1;
-        } else if (!std::strcmp(a, "--frames") && hasValue) {
-            if (!number(argv[++i], frames)) return usage(), 1;
-        } else if (!std::strcmp(a, "--screenshot") && hasValue) {
-            screenshot = argv[++i];
-        } else if (!std::strcmp(a, "--size") && hasValue) {
-            if (std::sscanf(argv[++i], "%ldx%ld", &width, &height) != 2 || width < 16 || height < 16)
-                return usage(), 1;
-        } else if (!std::strcmp(a, "--headless")) {
-            headless = true;
-        } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
-            usage();
-            return 0;
-        } else {
-            std::fprintf(stderr, "game: unexpected argument \"%s\"\n", a);
-            usage();
-            return 1;
-        }
+    options.resources = env && *env ? env : GAME_DEFAULT_RESOURCES;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) return app::reportArgumentError("game", error, kUsageLine);
+    if (options.help) {
+        printHelp();
+        return 0;
     }
-    const long windowFrames = frames;  // a window runs until closed unless --frames is given
-    if (frames < 0) frames = 60;
+    const std::string& resources = options.resources;
+    const long level = long(options.level);
+    const long windowFrames = long(options.frames);  // a window runs until closed unless --frames is given
+    const long frames = options.frames < 0 ? 60 : long(options.frames);
+    const long width = long(options.width), height = long(options.height);
+    const std::string& screenshot = options.screenshot;
 
     if (!game::boot(resources)) {
         std::fprintf(stderr, "game: no game data in %s\n", resources.c_str());
         return 2;
     }
 
-    if (headless) {
-        game::FrameStats stats = game::runHeadless(int(level), frames);
+    if (options.headless) {
+        engine::Scene* scene = buildLevel<engine::Scene*>(int(level), resources, [&] {
+            return game::createLevelScene(int(level));
+        });
+        if (!scene) return game::shutdown(), 2;
+        game::FrameStats stats = game::runHeadless(scene, "level " + std::to_string(level), frames);
         std::fputs(game::formatStats(stats).c_str(), stdout);
         game::shutdown();
         return 0;
@@ -108,9 +171,7 @@ int main(int argc, char** argv) {
     }
 
     game::LevelViewer viewer;
-    if (!viewer.show(int(level))) {
-        std::fprintf(stderr, "game: level %ld cannot be shown (missing or unreadable map)\n",
-                     level);
+    if (!buildLevel<bool>(int(level), resources, [&] { return viewer.show(int(level)); })) {
         game::shutdown();
         return 2;
     }

@@ -14,7 +14,11 @@
 #include "board/MTile.h"
 #include "board/Slime.h"
 #include "board/Tele.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextBMFont.h"
 #include "services/GameConstants.h"
+#include "services/MConfig.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
@@ -95,13 +99,15 @@ void writeValue(Writer& w, const engine::Value& value) {
     }
 }
 
-void writeAttrs(Writer& w, const AttrMap& attrs, std::initializer_list<const char*> keys) {
-    for (const char* key : keys) {
-        auto it = attrs.find(key);
-        if (it == attrs.end()) continue;
-        w.Key(key);
-        w.String(it->second.c_str());
-    }
+void writeText(Writer& w, const char* key, const std::string& text) {
+    w.Key(key);
+    w.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
+}
+
+void writeAttrMap(Writer& w, const AttrMap& attrs) {
+    w.StartObject();
+    for (const auto& attr : attrs) writeText(w, attr.first.c_str(), attr.second);
+    w.EndObject();
 }
 
 void writeList(Writer& w, const char* key, const std::vector<std::string>& list) {
@@ -111,49 +117,89 @@ void writeList(Writer& w, const char* key, const std::vector<std::string>& list)
     w.EndArray();
 }
 
+void writePair(Writer& w, const char* key, double first, double second) {
+    w.Key(key);
+    w.StartArray();
+    w.Double(first);
+    w.Double(second);
+    w.EndArray();
+}
+
+// What a designer sees of a picture: its frame (or image file), turn, place among its
+// siblings and position in its parent's space.
+void writeSprite(Writer& w, const engine::Sprite* sprite) {
+    if (!sprite) {
+        w.Null();
+        return;
+    }
+    w.StartObject();
+    writeText(w, "frame", sprite->getSpriteFrameName());
+    if (!sprite->getTextureFile().empty()) writeText(w, "file", sprite->getTextureFile());
+    w.Key("rotation");
+    w.Double(sprite->getRotation());
+    w.Key("z");
+    w.Int(sprite->getLocalZOrder());
+    writePair(w, "position", sprite->getPositionX(), sprite->getPositionY());
+    w.EndObject();
+}
+
+void writeSprites(Writer& w, const char* key, const engine::RefVector<engine::Sprite>& sprites) {
+    w.Key(key);
+    w.StartArray();
+    for (const engine::Sprite* sprite : sprites) writeSprite(w, sprite);
+    w.EndArray();
+}
+
+template <typename Label>
+void writeLabel(Writer& w, const Label* label) {
+    if (label) writeText(w, "label", label->getString());
+}
+
+// The parts every object with a picture has: its whole attribute map and its sprite.
+void writePiece(Writer& w, const AttrMap& attrs, const engine::Sprite* sprite) {
+    w.Key("attributes");
+    writeAttrMap(w, attrs);
+    w.Key("sprite");
+    writeSprite(w, sprite);
+}
+
+template <typename T>
+bool writeIf(Writer& w, engine::Ref* object) {
+    auto* piece = dynamic_cast<T*>(object);
+    if (piece) writePiece(w, piece->attrs, piece->sprite);
+    return piece != nullptr;
+}
+
 void writeObject(Writer& w, const std::string& key, engine::Ref* object) {
     w.StartObject();
-    w.Key("type");
-    w.String(key.c_str());
+    writeText(w, "type", key);
     if (auto* gem = dynamic_cast<Gem*>(object)) {
-        writeAttrs(w, gem->attrs, {"name"});
-        w.Key("state");
-        w.String(gem->state.c_str());
+        writeText(w, "state", gem->state);
         writeList(w, "ids", gem->ids);
-        writeAttrs(w, gem->attrs, {"numBomb", "rainbow", "connectmultitypegem"});
-        w.Key("parts");
-        w.Int(static_cast<int>(gem->subSprites.size()));
-    } else if (auto* block = dynamic_cast<Block*>(object)) {
-        writeAttrs(w, block->attrs, {"name", "numFrame", "curentFrame", "numstate", "currentstate", "group",
-                                     "transform"});
+        writePiece(w, gem->attrs, gem->sprite);
+        writeLabel(w, gem->label);
+        writeSprites(w, "parts", gem->subSprites);
     } else if (auto* cage = dynamic_cast<Cage*>(object)) {
-        writeAttrs(w, cage->attrs, {"name", "runNumber", "numFrame", "curentFrame", "transform"});
-    } else if (auto* slime = dynamic_cast<Slime*>(object)) {
-        writeAttrs(w, slime->attrs, {"name", "numFrame", "curentFrame"});
+        writePiece(w, cage->attrs, cage->sprite);
+        writeLabel(w, cage->label);
     } else if (auto* bottle = dynamic_cast<Bottle*>(object)) {
-        writeAttrs(w, bottle->attrs, {"name", "state", "numFrame", "curentFrame", "numcollect", "numexplosive"});
+        writePiece(w, bottle->attrs, bottle->sprite);
+        writeLabel(w, bottle->label);
     } else if (auto* colours = dynamic_cast<BlockChangeColor*>(object)) {
-        writeAttrs(w, colours->attrs, {"name"});
         writeList(w, "ids", colours->ids);
-        w.Key("pictured");
-        w.Int(static_cast<int>(colours->childSprites.size()));
+        writePiece(w, colours->attrs, colours->sprite);
+        writeSprites(w, "parts", colours->childSprites);
     } else if (auto* converter = dynamic_cast<ConvertGemToBlock*>(object)) {
-        writeAttrs(w, converter->attrs, {"name", "state", "group", "index"});
+        writePiece(w, converter->attrs, converter->sprite);
         w.Key("blockDefinitions");
         w.StartArray();
-        for (const AttrMap& definition : converter->blockDefinitions)
-            w.String(readAttr<std::string>(definition, "name", "").c_str());
+        for (const AttrMap& definition : converter->blockDefinitions) writeAttrMap(w, definition);
         w.EndArray();
-    } else if (auto* changer = dynamic_cast<ChangeType*>(object)) {
-        writeAttrs(w, changer->attrs, {"name", "gemname", "transform"});
-    } else if (auto* item = dynamic_cast<Item*>(object)) {
-        writeAttrs(w, item->attrs, {"name", "transform"});
-    } else if (auto* enemy = dynamic_cast<Enemy*>(object)) {
-        writeAttrs(w, enemy->attrs, {"name", "state", "group"});
-    } else if (auto* jumper = dynamic_cast<Jumper*>(object)) {
-        writeAttrs(w, jumper->attrs, {"name", "state"});
-    } else if (auto* tele = dynamic_cast<Tele*>(object)) {
-        writeAttrs(w, tele->attrs, {"name", "state", "group"});
+    } else {
+        // The rest are attributes and a picture only; a null cell has neither.
+        writeIf<Block>(w, object) || writeIf<Slime>(w, object) || writeIf<ChangeType>(w, object) ||
+            writeIf<Item>(w, object) || writeIf<Enemy>(w, object) || writeIf<Jumper>(w, object) ||
+            writeIf<Tele>(w, object);
     }
     w.EndObject();
 }
@@ -206,6 +252,7 @@ std::string levelJsonReport(const Level& level, unsigned seed) {
     rapidjson::StringBuffer buffer;
     Writer w(buffer);
     w.SetIndent(' ', 1);
+    w.SetFormatOptions(rapidjson::kFormatSingleLineArray);  // coordinates and lists on one line
     w.StartObject();
     w.Key("level");
     w.Int(level.getAttr<int>(LEVEL_MAP));
@@ -276,10 +323,34 @@ std::string levelJsonReport(const Level& level, unsigned seed) {
     w.Key("tutorials");
     w.StartObject();
     w.Key("tg");
-    w.Int(static_cast<int>(level.getTutGame().size()));
+    writeValue(w, engine::Value(level.getTutGame()));
     w.Key("tui");
-    w.Int(static_cast<int>(level.getTutUseItem().size()));
+    writeValue(w, engine::Value(level.getTutUseItem()));
     w.EndObject();
+    // The measures the level was laid out with, and every configuration value as read.
+    w.Key("board");
+    w.StartObject();
+    writePair(w, "cellSize", MTile::_tileSize.width, MTile::_tileSize.height);
+    writePair(w, "mapCellSize", MTile::_tileTMXSize.width, MTile::_tileTMXSize.height);
+    w.Key("fallSpeed");
+    w.Double(MTile::_tileSpeedFalling);
+    w.Key("fallAcceleration");
+    w.Double(MTile::_tileAccelerationFalling);
+    w.EndObject();
+    w.Key("configuration");
+    w.StartObject();
+    for (const auto& entry : *MConfig::getInstance()) writeText(w, entry.first.c_str(), entry.second);
+    w.EndObject();
+    // The shown window's cells in the order the game walks them.
+    w.Key("window");
+    w.StartArray();
+    for (const MTile* cell : level.tilesInScene) {
+        w.StartArray();
+        w.Int(static_cast<int>(cell->coord.x));
+        w.Int(static_cast<int>(cell->coord.y));
+        w.EndArray();
+    }
+    w.EndArray();
     w.Key("cells");
     w.StartArray();
     const int width = level.getAttr<int>(LEVEL_NUMBER_COLUMN);

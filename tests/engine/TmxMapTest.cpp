@@ -95,7 +95,11 @@ TEST_P(TmxEncodingTest, LoadsTheSameMapAsTheCsvForm) {
 
 INSTANTIATE_TEST_SUITE_P(AllFourForms, TmxEncodingTest,
                          ::testing::Values("encoding_csv.tmx", "encoding_base64.tmx", "encoding_zlib.tmx",
-                                           "encoding_gzip.tmx"));
+                                           "encoding_gzip.tmx"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             const std::string file = info.param;
+                             return file.substr(0, file.find('.'));  // "encoding_csv"
+                         });
 
 TEST_F(TmxTest, GidsCountRowsFromTheTopAndMaskTheFlipBits) {
     TMXTiledMap* map = load("encoding_gzip.tmx");

@@ -25,6 +25,9 @@ struct ConversionCase {
     unsigned char asByte;
 };
 
+// A case prints as its name (not as the bytes of the struct) in test lists and failures.
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
+
 class ValueConversion : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(ValueConversion, FollowsTheDocumentedTable) {
