@@ -1,7 +1,8 @@
 # The layer rule: engine <- platform <- services <- board <- match <- screens <- app.
 # A layer's sources include, and its libraries link, only its own layer and the layers
 # to its left; nothing but app/ reaches into app/, and one program in app/ does not
-# reach into another. Run as
+# reach into another (app/common/, what the programs share, is open to all of them and
+# reaches into none). Run as
 #     cmake -DROOT=<checkout> -P check-layers.cmake
 # It prints every break of the rule and fails when there is one.
 
@@ -64,8 +65,11 @@ foreach(layer IN LISTS layers)
         else()
           program_of("${source}" own_program)
           program_of("${header}" target_program)
-          if(NOT own_program STREQUAL target_program)
-            message("${source}: includes ${header}: a program in app/ includes only its own folder")
+          if(own_program STREQUAL "common" AND NOT target_program STREQUAL "common")
+            message("${source}: includes ${header}: app/common/ is shared by the programs and includes none of them")
+            math(EXPR failures "${failures} + 1")
+          elseif(NOT own_program STREQUAL target_program AND NOT target_program STREQUAL "common")
+            message("${source}: includes ${header}: a program in app/ includes only its own folder and app/common/")
             math(EXPR failures "${failures} + 1")
           endif()
         endif()
