@@ -43,11 +43,11 @@ public:
     // --- layout node cache (forwarded to engine::LayoutNodeCache) ---
 
     // A stored spare node, else a new node built from the layout's cached bytes (the
-    // file is read once per run). With `flag` set and a timeline of at least one frame, the timeline runs on the
-    // node and both carry one tag drawn uniformly from 1254..6358, so users find the
-    // timeline again as node->getActionByTag(node->getTag()). Null when the file is
-    // missing or empty. The node is autoreleased: add it to a parent or
-    // retain it before the frame ends.
+    // file is read once per run). With `flag` set and a timeline of at least one frame,
+    // the timeline runs on the node and both carry one tag drawn uniformly from
+    // 1254..6358, so users find the timeline again as node->getActionByTag(node->getTag()).
+    // Null when the file is missing or empty. The node is autoreleased: add it to a
+    // parent or retain it before the frame ends.
     static engine::Node* getNodeCSB(const std::string& path, const bool& flag);
 
     // Reads the whole file into the byte cache; false (and no change) when it gives no data.
