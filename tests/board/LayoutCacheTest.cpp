@@ -64,7 +64,9 @@ TEST(LayoutCache, TheSpecialGemMarkerHangsOnceUnderTheCellSprite) {
     boardtest::drain();
     cell->xoa_hieu_ung_tai_vi_tri_du_dieu_kien_de_tao_ra_gem_dac_biet();
     EXPECT_EQ(cell->tileSprite->getChildByName(name), nullptr);
-    cell->xoa_hieu_ung_tai_vi_tri_du_dieu_kien_de_tao_ra_gem_dac_biet();
+    const std::size_t left = cell->tileSprite->getChildrenCount();
+    cell->xoa_hieu_ung_tai_vi_tri_du_dieu_kien_de_tao_ra_gem_dac_biet();  // nothing left to remove
+    EXPECT_EQ(cell->tileSprite->getChildrenCount(), left);
 }
 
 } // namespace
