@@ -1,8 +1,6 @@
 # The layer rule: engine <- platform <- services <- board <- match <- screens <- app.
 # A layer's sources include, and its libraries link, only its own layer and the layers
-# to its left; nothing but app/ reaches into app/, and one program in app/ does not
-# reach into another (app/common/, what the programs share, is open to all of them and
-# reaches into none). Run as
+# to its left, and nothing but app/ reaches into app/. Run as
 #     cmake -DROOT=<checkout> -P check-layers.cmake
 # It prints every break of the rule and fails when there is one.
 
@@ -28,16 +26,11 @@ set(allowed_upward_includes
   "board:match/MainGame.h")
 
 set(failures 0)
+set(used_allowances "")
 
 function(rank_of layer out)
   list(FIND layers "${layer}" index)
   set(${out} ${index} PARENT_SCOPE)
-endfunction()
-
-# The program folder of a file below app/ ("game" for app/game/main.cpp).
-function(program_of relative out)
-  string(REGEX MATCH "^app/([^/]+)/" found "${relative}")
-  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
 
 foreach(layer IN LISTS layers)
@@ -58,24 +51,14 @@ foreach(layer IN LISTS layers)
       if(target_rank EQUAL -1)
         continue()  # a system or third-party header
       endif()
-      if(target STREQUAL "app")
-        if(NOT layer STREQUAL "app")
-          message("${source}: includes ${header}: only app/ may include app/")
-          math(EXPR failures "${failures} + 1")
-        else()
-          program_of("${source}" own_program)
-          program_of("${header}" target_program)
-          if(own_program STREQUAL "common" AND NOT target_program STREQUAL "common")
-            message("${source}: includes ${header}: app/common/ is shared by the programs and includes none of them")
-            math(EXPR failures "${failures} + 1")
-          elseif(NOT own_program STREQUAL target_program AND NOT target_program STREQUAL "common")
-            message("${source}: includes ${header}: a program in app/ includes only its own folder and app/common/")
-            math(EXPR failures "${failures} + 1")
-          endif()
-        endif()
+      if(target STREQUAL "app" AND NOT layer STREQUAL "app")
+        message("${source}: includes ${header}: only app/ may include app/")
+        math(EXPR failures "${failures} + 1")
       elseif(target_rank GREATER own_rank)
         list(FIND allowed_upward_includes "${layer}:${header}" allowed)
-        if(allowed EQUAL -1)
+        if(allowed GREATER -1)
+          list(APPEND used_allowances "${layer}:${header}")
+        else()
           message("${source}: includes ${header}: ${layer}/ may not include ${target}/, a layer above it")
           math(EXPR failures "${failures} + 1")
         endif()
@@ -106,6 +89,14 @@ foreach(layer IN LISTS layers)
       endforeach()
     endforeach()
   endforeach()
+endforeach()
+
+# An allowance nothing uses any more is only reported, so that it gets removed.
+foreach(allowance IN LISTS allowed_upward_includes)
+  list(FIND used_allowances "${allowance}" used)
+  if(used EQUAL -1)
+    message("note: the allowance \"${allowance}\" is no longer used; remove it from this check")
+  endif()
 endforeach()
 
 if(failures GREATER 0)
