@@ -1,8 +1,8 @@
 #pragma once
 // Factory: the board's recycling point. Cells and board objects are never destroyed
 // during a run; they go into a first-in first-out pool per type key and come back
-// out when a cell or a level needs one. The same class caches the bytes of UI layout
-// files so each file is read once and every request builds a fresh node.
+// out when a cell or a level needs one. It is also the board's name for the engine's
+// layout node cache (engine/layout/LayoutNodeCache.h): the calls below forward to it.
 //
 // Factory has no state and no instances: its tables are file-level and its
 // operations static. getInstance() answers null and is never dereferenced.
@@ -40,14 +40,14 @@ public:
     static std::size_t poolSize(const std::string& key);
     static bool isPooled(const std::string& key, const engine::Ref* object);
 
-    // --- layout node cache ---
+    // --- layout node cache (forwarded to engine::LayoutNodeCache) ---
 
-    // A new node built from the layout's cached bytes (the file is read once per run).
-    // With `flag` set and a timeline of at least one frame, the timeline runs on the
-    // node and both carry one tag drawn uniformly from 1254..6358, so users find the
-    // timeline again as node->getActionByTag(node->getTag()). Null when the file is
-    // missing or cannot be parsed. The node is autoreleased: add it to a parent or
-    // retain it before the frame ends.
+    // A stored spare node, else a new node built from the layout's cached bytes (the
+    // file is read once per run). With `flag` set and a timeline of at least one frame,
+    // the timeline runs on the node and both carry one tag drawn uniformly from
+    // 1254..6358, so users find the timeline again as node->getActionByTag(node->getTag()).
+    // Null when the file is missing or empty. The node is autoreleased: add it to a
+    // parent or retain it before the frame ends.
     static engine::Node* getNodeCSB(const std::string& path, const bool& flag);
 
     // Reads the whole file into the byte cache; false (and no change) when it gives no data.

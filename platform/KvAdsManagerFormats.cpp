@@ -6,6 +6,7 @@
 #include "engine/core/GLView.h"
 #include "engine/scene/Node.h"
 #include "engine/services/JavaCall.h"
+#include "platform/JavaClasses.h"
 #include "platform/Config.h"
 #include "platform/KvAdsValues.h"
 #include "platform/KvPlatform.h"
@@ -22,7 +23,7 @@ using kvads::readString;
 
 namespace {
 
-const char* const kAdsClass = "com/kovira/lib/KvAdsManager";
+const char* const kAdsClass = javaclass::kAdsManager;
 const char* const kNativeAnswer = "loadNativeSuccess";
 const char* const kOfferWallAnswer = "onOfferwallAdCredited";
 const char* const kVungleAnswer = "showVungleAdsComplete";

@@ -22,34 +22,6 @@ constexpr std::array<unsigned char, 256> kSextets = makeSextets();
 
 } // namespace
 
-std::string base64_encode(const unsigned char* bytes, std::uint32_t length) {
-    std::string out;
-    if (!bytes || length == 0) return out;
-    out.reserve((static_cast<std::size_t>(length) + 2) / 3 * 4);
-    std::uint32_t i = 0;
-    for (; i + 3 <= length; i += 3) {
-        const unsigned b0 = bytes[i], b1 = bytes[i + 1], b2 = bytes[i + 2];
-        out += kAlphabet[b0 >> 2];
-        out += kAlphabet[((b0 & 0x03) << 4) | (b1 >> 4)];
-        out += kAlphabet[((b1 & 0x0f) << 2) | (b2 >> 6)];
-        out += kAlphabet[b2 & 0x3f];
-    }
-    const std::uint32_t rest = length - i;
-    if (rest == 1) {
-        const unsigned b0 = bytes[i];
-        out += kAlphabet[b0 >> 2];
-        out += kAlphabet[(b0 & 0x03) << 4];
-        out += "==";
-    } else if (rest == 2) {
-        const unsigned b0 = bytes[i], b1 = bytes[i + 1];
-        out += kAlphabet[b0 >> 2];
-        out += kAlphabet[((b0 & 0x03) << 4) | (b1 >> 4)];
-        out += kAlphabet[(b1 & 0x0f) << 2];
-        out += '=';
-    }
-    return out;
-}
-
 std::string base64_decode(const std::string& text) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     // The readable prefix ends at "=" or at the first character outside the alphabet.

@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/JavaCall.h"
+#include "platform/JavaClasses.h"
 #include "platform/KvAdsValues.h"
 #include "platform/Kvlog.h"
 #include "platform/NDKHelper.h"
@@ -161,7 +162,7 @@ void KvFacebook::logout() { sendMessageWithParams("facebookLogout", engine::Valu
 
 bool KvFacebook::isLoggedIn() {
     engine::Value answer;
-    if (!engine::JavaCall::call("com/kovira/lib/KvFacebook", "isLoggedIn", "()Z", engine::ValueVector(), 'Z', answer)) {
+    if (!engine::JavaCall::call(javaclass::kFacebook, "isLoggedIn", "()Z", engine::ValueVector(), 'Z', answer)) {
         return loggedIn;
     }
     return answer.asBool();

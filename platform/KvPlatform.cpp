@@ -5,16 +5,17 @@
 #include "engine/services/JavaCall.h"
 #include "engine/services/UrlOpener.h"
 #include "platform/Config.h"
+#include "platform/JavaClasses.h"
 #include "platform/KvAdsManager.h"
 
 using engine::JavaCall;
 
 namespace {
 
-const char* const kUtils = "com/kovira/lib/KvUtils";
-const char* const kAds = "com/kovira/lib/KvAdsManager";
-const char* const kFireBase = "com/kovira/lib/KvFireBase";
-const char* const kNotification = "com/kovira/lib/KvNotification";
+using javaclass::kFireBase;
+using javaclass::kNotification;
+using javaclass::kUtils;
+const char* const kAds = javaclass::kAdsManager;
 
 std::string storeAddress(const std::string& appId) { return "market://details?id=" + appId; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/services/JavaCall.h"
+#include "platform/JavaClasses.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +10,7 @@
 
 namespace {
 
-const char* const kHostClass = "com/kovira/ndkwrapper/AndroidNDKHelper";
+const char* const kHostClass = javaclass::kBridge;
 const char* const kHostMethod = "ReceiveCppMessage";
 const char* const kHostSignature = "(Ljava/lang/String;)V";
 

@@ -1,9 +1,9 @@
 #include "services/TranScene.h"
 
-#include "board/Factory.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/layout/LayoutNodeCache.h"
 #include "engine/layout/Timeline.h"
 #include "services/VisibleRect.h"
 
@@ -28,7 +28,7 @@ bool TranScene::init() { return initWithLayout(kLayout); }
 
 bool TranScene::initWithLayout(const std::string& path) {
     if (!Node::init()) return false;
-    engine::Node* layout = Factory::getNodeCSB(path, true);
+    engine::Node* layout = engine::LayoutNodeCache::getNode(path, true);
     if (layout) {
         layout->setPosition(VisibleRect::center());
         addChild(layout);

@@ -18,28 +18,24 @@ int decodeChar(char c) {
 } // namespace
 
 std::size_t base64Encode(const unsigned char* in, std::size_t len, std::string& out) {
-    out.clear();
     if (!in) len = 0;
-    out.reserve((len + 2) / 3 * 4);
+    // Written in place into a buffer of the final size: the saved values go through here.
+    out.assign((len + 2) / 3 * 4, '=');
+    char* dst = &out[0];
     std::size_t i = 0;
     for (; i + 2 < len; i += 3) {
-        unsigned v = (unsigned(in[i]) << 16) | (unsigned(in[i + 1]) << 8) | in[i + 2];
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += kAlphabet[v & 63];
+        const unsigned v = (unsigned(in[i]) << 16) | (unsigned(in[i + 1]) << 8) | in[i + 2];
+        *dst++ = kAlphabet[(v >> 18) & 63];
+        *dst++ = kAlphabet[(v >> 12) & 63];
+        *dst++ = kAlphabet[(v >> 6) & 63];
+        *dst++ = kAlphabet[v & 63];
     }
-    if (len - i == 1) {
-        unsigned v = unsigned(in[i]) << 16;
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += "==";
-    } else if (len - i == 2) {
-        unsigned v = (unsigned(in[i]) << 16) | (unsigned(in[i + 1]) << 8);
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += '=';
+    // A trailing one or two bytes; the padding is already in place.
+    if (len - i >= 1) {
+        const unsigned v = (unsigned(in[i]) << 16) | (len - i == 2 ? unsigned(in[i + 1]) << 8 : 0u);
+        *dst++ = kAlphabet[(v >> 18) & 63];
+        *dst++ = kAlphabet[(v >> 12) & 63];
+        if (len - i == 2) *dst = kAlphabet[(v >> 6) & 63];
     }
     return out.size();
 }

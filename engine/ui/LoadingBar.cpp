@@ -21,44 +21,21 @@ LoadingBar* LoadingBar::create(const std::string& image, TextureResType type, fl
     return bar;
 }
 
-bool LoadingBar::init() {
-    if (!Widget::init()) return false;
-    renderer_ = Sprite::create();
-    renderer_->retain();
-    ignoreContentAdaptWithSize(true);
-    return true;
-}
-
-LoadingBar::~LoadingBar() {
-    if (renderer_) renderer_->release();
-}
-
-void LoadingBar::loadTexture(const std::string& name, TextureResType type) {
-    if (name.empty()) return;
-    file_ = name;
-    type_ = type;
-    loadSpritePicture(renderer_, name, type);
-    updateContentSizeFromRenderer();
-}
-
 void LoadingBar::setPercent(float percent) { percent_ = std::clamp(percent, 0.f, 100.f); }
 
-void LoadingBar::onSizeChanged() {
-    if (renderer_) layoutRenderer(renderer_, renderer_->getContentSize());
-}
-
 void LoadingBar::drawOwn(Renderer& renderer, const Transform& nodeToWorld) {
-    Texture2D* texture = renderer_->getTexture();
+    Sprite* picture = getVirtualRenderer();
+    Texture2D* texture = picture->getTexture();
     if (!texture || percent_ <= 0) return;
     float f = percent_ / 100.f;
     // The texture rect has the drawn size; a rotated one runs along the texture's y
     // axis, so the cut moves the origin along y instead of x.
-    Rect rect = renderer_->getTextureRect();
+    Rect rect = picture->getTextureRect();
     float cutWidth = rect.size.width * f;
     float skipped = rect.size.width - cutWidth;
     Rect shown(rect.origin, Size(cutWidth, rect.size.height));
     if (direction_ == Direction::RIGHT) {
-        if (renderer_->isTextureRectRotated())
+        if (picture->isTextureRectRotated())
             shown.origin.y += skipped;
         else
             shown.origin.x += skipped;
@@ -67,20 +44,18 @@ void LoadingBar::drawOwn(Renderer& renderer, const Transform& nodeToWorld) {
     float quadX = direction_ == Direction::RIGHT ? size.width * (1 - f) : 0;
     Rect quad(quadX, 0, size.width * f, size.height);
     Rgba tint(getDisplayedColor(), getDisplayedOpacity());
-    renderer.drawTexture(nodeToWorld, *texture, shown, renderer_->isTextureRectRotated(), quad, tint,
-                         renderer_->getBlendFunc());
+    renderer.drawTexture(nodeToWorld, *texture, shown, picture->isTextureRectRotated(), quad, tint,
+                         picture->getBlendFunc());
 }
 
 Widget* LoadingBar::createCloneInstance() const { return LoadingBar::create(); }
 
 void LoadingBar::copySpecialProperties(const Widget* source) {
+    SpriteWidget::copySpecialProperties(source);
     auto* bar = dynamic_cast<const LoadingBar*>(source);
     if (!bar) return;
-    file_ = bar->file_;
-    type_ = bar->type_;
     percent_ = bar->percent_;
     direction_ = bar->direction_;
-    renderer_->copyPicture(*bar->renderer_);
 }
 
 } // namespace ui

@@ -30,22 +30,7 @@ Text* Text::create(const std::string& text, const std::string& fontName, float f
     return widget;
 }
 
-bool Text::init() {
-    if (!Widget::init()) return false;
-    label_ = Label::createWithSystemFont("", "", 10);
-    label_->retain();
-    ignoreContentAdaptWithSize(true);
-    return true;
-}
-
-Text::~Text() {
-    if (label_) label_->release();
-}
-
-void Text::setString(const std::string& text) {
-    label_->setString(text);
-    updateContentSizeFromRenderer();
-}
+bool Text::init() { return initWithLabel(Label::createWithSystemFont("", "", 10)); }
 
 void Text::setFontName(const std::string& name) {
     fontName_ = name;
@@ -66,17 +51,12 @@ void Text::setTextAreaSize(const Size& size) {
     updateContentSizeFromRenderer();
 }
 
-void Text::onSizeChanged() {
-    if (label_) label_->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-}
-
 Widget* Text::createCloneInstance() const { return Text::create(); }
 
 void Text::copySpecialProperties(const Widget* source) {
+    LabelWidget::copySpecialProperties(source);
     auto* text = dynamic_cast<const Text*>(source);
-    if (!text) return;
-    fontName_ = text->fontName_;
-    label_->copyTextProperties(*text->label_);
+    if (text) fontName_ = text->fontName_;
 }
 
 } // namespace ui

@@ -3,23 +3,17 @@
 // label's measured size unless the widget was given a fixed size. The label is
 // reachable through getVirtualRenderer() (per-letter colours live there).
 
-#include "engine/render/Label.h"
-#include "engine/ui/Widget.h"
+#include "engine/ui/LabelWidget.h"
 
 namespace engine {
 namespace ui {
 
-class Text : public Widget {
+class Text : public LabelWidget {
 public:
     static Text* create();
     // `fontName` is a font file (TrueType) or a system font name.
     static Text* create(const std::string& text, const std::string& fontName, float fontSize);
     bool init() override;
-    ~Text() override;
-
-    void setString(const std::string& text);
-    const std::string& getString() const { return label_->getString(); }
-    int getStringLength() const { return label_->getStringLength(); }
 
     void setFontName(const std::string& name);
     const std::string& getFontName() const { return fontName_; }
@@ -39,18 +33,13 @@ public:
 
     // The measured size of the text itself.
     Size getAutoRenderSize() const { return label_->getContentSize(); }
-    Label* getVirtualRenderer() const { return label_; }
-    std::vector<Node*> getRendererNodes() const override { return {label_}; }
 
 protected:
     Text() = default;
-    Size getVirtualRendererSize() const override { return label_ ? label_->getContentSize() : Size(); }
-    void onSizeChanged() override;
     Widget* createCloneInstance() const override;
     void copySpecialProperties(const Widget* source) override;
 
 private:
-    Label* label_ = nullptr;  // retained
     std::string fontName_;
 };
 

@@ -1,10 +1,10 @@
-// The layout node cache: one read per file, a new node per call, and the shared tag
-// of a node and its timeline.
+// The board's names for the layout node cache: the shared tag of a node and its
+// timeline, the same cache as the engine's, and the special-gem marker built from it.
 #include "BoardTestSupport.h"
 
+#include "engine/layout/LayoutNodeCache.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Node.h"
-#include "engine/services/FileUtils.h"
 
 #include "engine/base/Random.h"
 
@@ -32,65 +32,20 @@ TEST(LayoutCache, WithTheFlagTheNodeAndItsTimelineShareATag) {
     boardtest::drain();
 }
 
-TEST(LayoutCache, WithoutTheFlagOrATimelineTheNodeKeepsItsOwnTag) {
-    struct Case {
-        const char* path;
-        bool flag;
-        int tag;
-    };
-    for (const Case c : {Case{"cos/effect/pulse.csb", false, 5}, Case{"cos/effect/still.csb", true, 5},
-                         Case{"cos/effect/empty_timeline.csb", true, 6}}) {
-        engine::Node* node = Factory::getNodeCSB(c.path, c.flag);
-        ASSERT_NE(node, nullptr) << c.path;
-        EXPECT_EQ(node->getTag(), c.tag) << c.path;
-        EXPECT_EQ(node->getNumberOfRunningActions(), 0) << c.path;
-    }
-    boardtest::drain();
-}
-
-TEST(LayoutCache, EachFileIsReadOnceAndEveryCallBuildsANewNode) {
-    auto* files = engine::FileUtils::getInstance();
-    files->addMemoryFile("cos/cached.csb", std::string(R"({ "root": { "name": "first", "tag": 1 } })"));
-    engine::Node* a = Factory::getNodeCSB("cos/cached.csb", false);
-    files->addMemoryFile("cos/cached.csb", std::string(R"({ "root": { "name": "second", "tag": 2 } })"));
-    engine::Node* b = Factory::getNodeCSB("cos/cached.csb", false);
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(b, nullptr);
-    EXPECT_NE(a, b);
-    EXPECT_EQ(b->getName(), "first");  // built from the bytes of the first read
-    EXPECT_TRUE(Factory::addDataCSB("cos/cached.csb"));  // an explicit reload replaces them
-    EXPECT_EQ(Factory::getNodeCSB("cos/cached.csb", false)->getName(), "second");
-    files->clearMemoryFiles();
-    boardtest::drain();
-}
-
-TEST(LayoutCache, AMissingLayoutGivesNoNodeAndCachesNothing) {
+// The board's names reach the engine's cache: the bytes it read, the spares it keeps.
+TEST(LayoutCache, TheBoardNamesShareTheEngineCache) {
+    EXPECT_FALSE(Factory::getDataCSB("cos/effect/still.csb").empty());
+    EXPECT_EQ(Factory::getDataCSB("cos/effect/still.csb"), engine::LayoutNodeCache::getData("cos/effect/still.csb"));
     EXPECT_EQ(Factory::getNodeCSB("cos/none.csb", true), nullptr);
     EXPECT_FALSE(Factory::addDataCSB("cos/none.csb"));
-    EXPECT_TRUE(Factory::getDataCSB("cos/none.csb").empty());
-}
 
-TEST(LayoutCache, AStoredSpareNodeIsServedOnceAndSurvivesLeavingTheStore) {
     engine::Node* spare = engine::Node::create();
-    spare->setTag(77);
-    Factory::addToStore("cos/spare.csb", spare);  // the store's reference is the only one after the drain
-    Factory::addToStore("cos/spare.csb", nullptr);
+    Factory::addToStore("cos/spare.csb", spare);
+    EXPECT_EQ(engine::LayoutNodeCache::getNode("cos/spare.csb", false), spare);
+    engine::LayoutNodeCache::addToStore("cos/spare.csb", spare);
+    Factory::clear();  // drops the engine's spares
+    EXPECT_EQ(Factory::getNodeCSB("cos/spare.csb", false), nullptr);
     boardtest::drain();
-    EXPECT_EQ(spare->referenceCount(), 1u);
-    EXPECT_FALSE(spare->isVisible());
-    engine::Node* served = Factory::getNodeCSB("cos/spare.csb", true);
-    ASSERT_EQ(served, spare);
-    EXPECT_TRUE(served->isVisible());
-    EXPECT_EQ(served->getTag(), 77);
-    EXPECT_GE(served->referenceCount(), 1u);  // still alive: handed over autoreleased
-    engine::Node* holder = engine::Node::create();
-    holder->retain();
-    holder->addChild(served);
-    boardtest::drain();
-    EXPECT_EQ(served->getParent(), holder);
-    EXPECT_EQ(Factory::getNodeCSB("cos/spare.csb", true), nullptr);  // no file behind it
-    holder->release();
-    Factory::clear();
 }
 
 TEST(LayoutCache, TheSpecialGemMarkerHangsOnceUnderTheCellSprite) {
@@ -109,7 +64,9 @@ TEST(LayoutCache, TheSpecialGemMarkerHangsOnceUnderTheCellSprite) {
     boardtest::drain();
     cell->xoa_hieu_ung_tai_vi_tri_du_dieu_kien_de_tao_ra_gem_dac_biet();
     EXPECT_EQ(cell->tileSprite->getChildByName(name), nullptr);
-    cell->xoa_hieu_ung_tai_vi_tri_du_dieu_kien_de_tao_ra_gem_dac_biet();
+    const std::size_t left = cell->tileSprite->getChildrenCount();
+    cell->xoa_hieu_ung_tai_vi_tri_du_dieu_kien_de_tao_ra_gem_dac_biet();  // nothing left to remove
+    EXPECT_EQ(cell->tileSprite->getChildrenCount(), left);
 }
 
 } // namespace

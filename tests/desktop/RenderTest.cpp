@@ -393,14 +393,25 @@ TEST_F(DesktopTest, MissingPicturesDrawNothingAndNeverStopTheFrame) {
     engine::Sprite* missingFrame = engine::Sprite::createWithSpriteFrameName("no_such_frame.png");
     engine::Sprite* missingFile = engine::Sprite::create("no/such/file.png");
     engine::Label* missingFont = engine::Label::createWithTTF("Hi", "fonts/none.ttf", 40);
-    if (missingFrame) root->addChild(missingFrame);
-    if (missingFile) root->addChild(missingFile);
-    if (missingFont) root->addChild(missingFont);
+    // Each is still made: the sprites empty, the label in the fallback font.
+    ASSERT_NE(missingFrame, nullptr);
+    ASSERT_NE(missingFile, nullptr);
+    ASSERT_NE(missingFont, nullptr);
+    EXPECT_EQ(missingFrame->getTexture(), nullptr);
+    EXPECT_EQ(missingFile->getTexture(), nullptr);
+    EXPECT_GT(missingFont->getContentSize().width, 0);
+    missingFrame->setPosition(100, 100);
+    missingFile->setPosition(200, 200);
+    root->addChild(missingFrame);
+    root->addChild(missingFile);
+    root->addChild(missingFont);
     root->addChild(rect(300, 300, 10, 10, kGreen));
     render(root);
     engine::Director::getInstance()->step(1.0f / 60.0f);  // and a second frame
     host->renderFrame();
     EXPECT_TRUE(colourNear(pixelAtWorld(305, 305), kGreen));
+    EXPECT_TRUE(colourNear(pixelAtWorld(100, 100), kBlack));
+    EXPECT_TRUE(colourNear(pixelAtWorld(200, 200), kBlack));
 }
 
 // A picture that cannot be loaded is reported once, not on every frame it is met.

@@ -36,6 +36,12 @@ TEST(Base64Test, EncodesAndDecodesTheStandardVectorsReportingLengths) {
     }
 }
 
+TEST(Base64Test, NoBytesEncodeAsEmptyText) {
+    std::string out = "stale";
+    EXPECT_EQ(engine::base64Encode(nullptr, 5, out), 0u);
+    EXPECT_EQ(out, "");
+}
+
 TEST(Base64Test, InvalidInputGivesZeroAndNothing) {
     for (const char* bad : {"Zg=", "Zg", "Z===", "Zm9v!A==", "Zg==Zg==", "=Zg=", "Zm 9v", "Zm9\n"}) {
         std::vector<unsigned char> bytes{9};

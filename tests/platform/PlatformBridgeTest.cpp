@@ -76,7 +76,14 @@ TEST_F(PlatformBridge, RegistryOrderFollowsItsFillFromTheEndRule) {
         }
         EXPECT_EQ(entries(), c.list) << c.title;
     }
-    NDKHelper::printSelectorList();
+    // Walking the list writes nothing and changes nothing.
+    NDKHelper::addSelector("A", "x", nullptr, nullptr);
+    {
+        platform_test::StderrCapture err;
+        NDKHelper::printSelectorList();
+        EXPECT_EQ(err.text(), "");
+    }
+    EXPECT_EQ(entries(), "A:x");
 }
 
 TEST_F(PlatformBridge, DispatchRunsTheFirstEntryByNameOnly) {
@@ -281,5 +288,11 @@ TEST_F(PlatformBridge, CallFuncNVCallsWithItsTargetAndValue) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].first, nullptr);
     EXPECT_EQ(calls[1].second, Value("payload"));
-    CallFuncNV::create(nullptr)->execute();  // an empty callback does nothing
+    // An empty callback finishes like any other and calls nothing.
+    CallFuncNV* empty = CallFuncNV::create(nullptr);
+    node->runAction(empty);
+    empty->step(0);
+    EXPECT_TRUE(empty->isDone());
+    empty->execute();
+    EXPECT_EQ(calls.size(), 2u);
 }

@@ -132,9 +132,13 @@ TEST_F(KitTest, LoadsEverySheetListedUnderEachPlish) {
     EXPECT_NE(frames->getSpriteFrameByName("a_frame.png"), nullptr);
     EXPECT_NE(frames->getSpriteFrameByName("b_frame.png"), nullptr);
 
-    Kit::loadResource("data/missing.json"); // nothing happens
+    // A missing or damaged list loads nothing and keeps what was loaded.
+    const std::size_t loaded = frames->getSpriteFrameCount();
+    Kit::loadResource("data/missing.json");
     engine::FileUtils::getInstance()->addMemoryFile("data/bad.json", "{\"plish\":");
     Kit::loadResource("data/bad.json");
+    EXPECT_EQ(frames->getSpriteFrameCount(), loaded);
+    EXPECT_NE(frames->getSpriteFrameByName("a_frame.png"), nullptr);
 }
 
 TEST_F(KitTest, ConfigurationMap) {

@@ -3,6 +3,7 @@
 #include "ServicesFixture.h"
 
 #include "engine/actions/InstantActions.h"
+#include "engine/layout/Timeline.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "services/TranScene.h"
@@ -101,12 +102,35 @@ TEST_F(OverlayWithLayout, CallbackAfterTheClipThenGoneInTheSameFrame) {
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
 }
 
-TEST_F(OverlayWithLayout, GoInPlaysTheUncoveringClip) {
-    TranScene* overlay = TranScene::create();
-    scene_->addChild(overlay, 10);
-    EXPECT_FLOAT_EQ(overlay->goIn(nullptr), 0.5f);
-    harness::runFrames(32, harness::kExactDt);
-    EXPECT_EQ(scene_->getChildrenCount(), 0u);
+// The fixture's clips differ in length ("fadeIn" 30 frames, "fadeOut" 18), so the
+// length answered and the moment the overlay leaves tell which clip ran.
+TEST_F(OverlayWithLayout, GoInUncoversWithFadeOutAndGoOutCoversWithFadeIn) {
+    struct Case {
+        const char* name;
+        float (TranScene::*start)(engine::FiniteTimeAction*);
+        const char* clip;
+        float length;
+        int framesToLeave;  // whole frames of 1/64 s until the length has passed
+    };
+    const Case cases[] = {{"goIn", &TranScene::goIn, "fadeOut", 0.3f, 20},
+                          {"goOut", &TranScene::goOut, "fadeIn", 0.5f, 32}};
+    for (const Case& c : cases) {
+        std::vector<engine::TimelinePlay> plays;
+        engine::Timeline::setPlayObserver(
+            [&](const engine::Timeline&, const engine::TimelinePlay& play) { plays.push_back(play); });
+        TranScene* overlay = TranScene::create();
+        ASSERT_NE(overlay, nullptr);
+        scene_->addChild(overlay, 10);
+        EXPECT_FLOAT_EQ((overlay->*c.start)(nullptr), c.length) << c.name;
+        engine::Timeline::setPlayObserver(nullptr);
+        ASSERT_EQ(plays.size(), 1u) << c.name;
+        EXPECT_EQ(plays[0].clip, c.clip) << c.name;
+        EXPECT_FALSE(plays[0].loop) << c.name;
+        harness::runFrames(c.framesToLeave - 1, harness::kExactDt);
+        EXPECT_EQ(scene_->getChildrenCount(), 1u) << c.name;
+        harness::runFrames(1, harness::kExactDt);
+        EXPECT_EQ(scene_->getChildrenCount(), 0u) << c.name;
+    }
 }
 
 } // namespace

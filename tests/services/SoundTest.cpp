@@ -94,6 +94,27 @@ TEST_F(SoundAndMusic, MusicSwitch) {
     EXPECT_EQ(AudioEngine::recorder().playedPaths().back(), "sfx/menu.mp3");
 }
 
+// A paused track is not playing: asking for it again, with music on, stops it and
+// plays it from the start under a new id.
+TEST_F(SoundAndMusic, APausedTrackIsStartedAgainFromTheStart) {
+    Sound* sound = Sound::share();
+    sound->PlayMusicF("music_menu", true);
+    const int paused = sound->musicIds().back();
+    sound->pauseMusic();
+    ASSERT_TRUE(sound->isMusicOn());
+    ASSERT_EQ(AudioEngine::getState(paused), AudioState::PAUSED);
+
+    sound->PlayMusicF("music_menu", true);
+    EXPECT_EQ(AudioEngine::getState(paused), AudioState::ERROR);  // stopped, not resumed
+    ASSERT_EQ(sound->musicIds().size(), 2u);
+    const int restarted = sound->musicIds().back();
+    EXPECT_NE(restarted, paused);
+    EXPECT_EQ(AudioEngine::getState(restarted), AudioState::PLAYING);
+    EXPECT_EQ(count("play"), 2);
+    EXPECT_EQ(count("resume"), 0);
+    EXPECT_EQ(AudioEngine::recorder().playedPaths(), (std::vector<std::string>{"sfx/menu.mp3", "sfx/menu.mp3"}));
+}
+
 TEST_F(SoundAndMusic, SwitchesPersistAcrossRuns) {
     Sound::share()->SoundOnOff();
     Sound::share()->MusicOnOff();

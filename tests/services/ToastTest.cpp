@@ -98,15 +98,27 @@ TEST_F(Toast, LayoutWithoutTextWidgetOrFileDoesNotCrash) {
     frames(120);
     EXPECT_EQ(toast(), nullptr);
 
+    // Without the layout the toast is an empty node that keeps the same timing.
     engine::FileUtils::getInstance()->addMemoryFile("cos/game_ui/Node_Toast.csb", "");
     engine::FileUtils::getInstance()->setResourceRoot(writable());
     Utils::showToast("no layout");
+    frames(7);
+    ASSERT_NE(toast(), nullptr);
+    EXPECT_EQ(toast()->getChildrenCount(), 0u);
     frames(120);
+    EXPECT_EQ(toast(), nullptr);
 }
 
 TEST_F(Toast, NoRunningSceneIsNoToast) {
     engine::Director::getInstance()->reset();
     Utils::showToast("nobody");
+    // Nothing was left waiting: a scene that starts afterwards shows no toast.
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), nullptr);
+    engine::Scene* later = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(later);
+    frames(20);
+    EXPECT_EQ(later->getChildByName("Node_Toast"), nullptr);
+    EXPECT_EQ(later->getChildrenCount(), 0u);
 }
 
 } // namespace
