@@ -51,28 +51,35 @@ std::string base64_encode(const unsigned char* bytes, std::uint32_t length) {
 }
 
 std::string base64_decode(const std::string& text) {
+    // One pass: groups of four are decoded while they are read, and the first
+    // character outside the alphabet ("=" too) ends the readable prefix.
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    // The readable prefix ends at "=" or at the first character outside the alphabet.
-    std::size_t readable = 0;
-    while (readable < text.size() && kSextets[in[readable]] != kNoSextet) ++readable;
-
-    const std::size_t groups = readable / 4;
-    const std::size_t rest = readable % 4;  // 1 gives no byte, 2 one byte, 3 two bytes
-    std::string out(groups * 3 + (rest > 1 ? rest - 1 : 0), '\0');
-    char* dst = &out[0];
-    for (const unsigned char* end = in + groups * 4; in != end; in += 4) {
-        const unsigned v = (unsigned{kSextets[in[0]]} << 18) | (unsigned{kSextets[in[1]]} << 12) |
-                           (unsigned{kSextets[in[2]]} << 6) | unsigned{kSextets[in[3]]};
-        *dst++ = static_cast<char>(v >> 16);
-        *dst++ = static_cast<char>(v >> 8);
-        *dst++ = static_cast<char>(v);
+    const std::size_t size = text.size();
+    std::string out(size / 4 * 3 + 2, '\0');
+    auto* dst = reinterpret_cast<unsigned char*>(&out[0]);
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        const unsigned a = kSextets[in[i]], b = kSextets[in[i + 1]], c = kSextets[in[i + 2]], d = kSextets[in[i + 3]];
+        if (((a | b | c | d) & 0xC0) != 0) break;  // a character outside the alphabet
+        const unsigned v = (a << 18) | (b << 12) | (c << 6) | d;
+        dst[0] = static_cast<unsigned char>(v >> 16);
+        dst[1] = static_cast<unsigned char>(v >> 8);
+        dst[2] = static_cast<unsigned char>(v);
+        dst += 3;
     }
-    // A trailing partial group: its left-over low bits are dropped.
+    // The last, partial group: up to three readable characters give one or two bytes;
+    // its left-over low bits are dropped.
+    unsigned sextets[3] = {0, 0, 0};
+    std::size_t rest = 0;
+    while (rest < 3 && i + rest < size && kSextets[in[i + rest]] != kNoSextet) {
+        sextets[rest] = kSextets[in[i + rest]];
+        ++rest;
+    }
     if (rest >= 2) {
-        const unsigned v = (unsigned{kSextets[in[0]]} << 18) | (unsigned{kSextets[in[1]]} << 12) |
-                           (rest == 3 ? unsigned{kSextets[in[2]]} << 6 : 0u);
-        *dst++ = static_cast<char>(v >> 16);
-        if (rest == 3) *dst = static_cast<char>(v >> 8);
+        const unsigned v = (sextets[0] << 18) | (sextets[1] << 12) | (sextets[2] << 6);
+        *dst++ = static_cast<unsigned char>(v >> 16);
+        if (rest == 3) *dst++ = static_cast<unsigned char>(v >> 8);
     }
+    out.resize(static_cast<std::size_t>(dst - reinterpret_cast<unsigned char*>(&out[0])));
     return out;
 }
