@@ -70,14 +70,22 @@ void UserData::save() {
     if (store) writeChanged(*store, changed);
     // Every key that is not left pending now matches the file (a key never stored
     // counts as empty text), so it also becomes the value reset() goes back to.
+    // All three maps are ordered by key: walked side by side.
     auto saved = dataSave.begin();
+    auto source = dataSource.begin();
     for (const auto& [key, value] : data) {
         while (saved != dataSave.end() && saved->first < key) ++saved;
         if (saved == dataSave.end() || saved->first != key) {
             if (!value.empty()) continue;
             saved = dataSave.emplace_hint(saved, key, std::string());
         }
-        if (saved->second == value) dataSource[key] = value;
+        if (saved->second != value) continue;
+        while (source != dataSource.end() && source->first < key) ++source;
+        if (source == dataSource.end() || source->first != key) {
+            source = dataSource.emplace_hint(source, key, value);
+        } else if (source->second != value) {
+            source->second = value;
+        }
     }
 }
 
