@@ -20,6 +20,24 @@ constexpr std::array<unsigned char, 256> makeSextets() {
 
 constexpr std::array<unsigned char, 256> kSextets = makeSextets();
 
+// The decoder's tables: for each of a group's four places, every byte's sextet
+// already shifted into its place of the 24-bit group, or kForeign for a byte outside
+// the alphabet. One OR of four lookups gives a group and says whether it is whole.
+constexpr std::uint32_t kForeign = 0x80000000u;
+
+constexpr std::array<std::uint32_t, 256> makePlaced(int shift) {
+    std::array<std::uint32_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        table[c] = kSextets[c] == kNoSextet ? kForeign : std::uint32_t{kSextets[c]} << shift;
+    }
+    return table;
+}
+
+constexpr std::array<std::uint32_t, 256> kPlaced0 = makePlaced(18);
+constexpr std::array<std::uint32_t, 256> kPlaced1 = makePlaced(12);
+constexpr std::array<std::uint32_t, 256> kPlaced2 = makePlaced(6);
+constexpr std::array<std::uint32_t, 256> kPlaced3 = makePlaced(0);
+
 } // namespace
 
 std::string base64_encode(const unsigned char* bytes, std::uint32_t length) {
@@ -59,9 +77,8 @@ std::string base64_decode(const std::string& text) {
     auto* dst = reinterpret_cast<unsigned char*>(&out[0]);
     std::size_t i = 0;
     for (; i + 4 <= size; i += 4) {
-        const unsigned a = kSextets[in[i]], b = kSextets[in[i + 1]], c = kSextets[in[i + 2]], d = kSextets[in[i + 3]];
-        if (((a | b | c | d) & 0xC0) != 0) break;  // a character outside the alphabet
-        const unsigned v = (a << 18) | (b << 12) | (c << 6) | d;
+        const std::uint32_t v = kPlaced0[in[i]] | kPlaced1[in[i + 1]] | kPlaced2[in[i + 2]] | kPlaced3[in[i + 3]];
+        if (v & kForeign) break;  // a character outside the alphabet ends the prefix
         dst[0] = static_cast<unsigned char>(v >> 16);
         dst[1] = static_cast<unsigned char>(v >> 8);
         dst[2] = static_cast<unsigned char>(v);
