@@ -237,7 +237,8 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
-    const std::string absolute = absoluteDirectory(path.empty() ? std::string(".") : path);
+    // An empty path goes back to the default, chosen when next asked for.
+    const std::string absolute = path.empty() ? std::string() : absoluteDirectory(path);
     std::lock_guard<std::mutex> lock(mutex_);
     writablePath_ = absolute;
 }
@@ -306,7 +307,9 @@ void FileUtils::removeStaleTemporaries(const std::string& fullPath) {
     }
     ::closedir(listing);
     for (const std::string& path : stale) {
-        if (isRegularFile(path) && ::unlink(path.c_str()) == 0) log("FileUtils: removed %s, left by an unfinished write", path.c_str());
+        if (isRegularFile(path) && ::unlink(path.c_str()) == 0) {
+            log("FileUtils: removed %s, left by an unfinished write", path.c_str());
+        }
     }
 }
 
