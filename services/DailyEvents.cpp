@@ -8,6 +8,8 @@
 
 #include <rapidjson/document.h>
 
+#include <climits>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -38,6 +40,17 @@ int readInt(const char* key, int defaultValue) { return UserData::share()->get<i
 void storeInt(const char* key, int value) { UserData::share()->write_string(key, intToStr(value)); }
 
 std::string missionFlagKey(int index) { return intToStr(index) + kMissionFlagSuffix; }
+
+// A number of the stored list as an int: any JSON number, clamped to the int range
+// (a converted number outside it would be undefined), fractions cut toward zero.
+int missionNumber(const rapidjson::Value& element) {
+    if (element.IsInt()) return element.GetInt();
+    const double number = element.GetDouble();
+    if (std::isnan(number)) return 0;
+    if (number >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (number <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(number);
+}
 
 } // namespace
 
@@ -159,8 +172,7 @@ void DailyEvents::initDailyMission() {
     doc.Parse(text.c_str(), text.size());
     if (doc.HasParseError() || !doc.IsArray()) return;
     for (const auto& element : doc.GetArray()) {
-        if (element.IsInt()) missions_.push_back(element.GetInt());
-        else if (element.IsNumber()) missions_.push_back(static_cast<int>(element.GetDouble()));
+        if (element.IsNumber()) missions_.push_back(missionNumber(element));
     }
 }
 

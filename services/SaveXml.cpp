@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -32,7 +33,22 @@ void fillEmptyStore(Document& doc) {
     doc.InsertEndChild(doc.NewElement(kRootName));
 }
 
+// Keeps only what the store reads: the declaration and the root element. Anything
+// else beside the root (stray text or closing tags after it, a second root, comments)
+// could print as a file that no longer parses, and is dropped.
+void keepOnlyTheRoot(Document& doc) {
+    tinyxml2::XMLElement* root = doc.FirstChildElement();
+    if (!root) return;
+    for (tinyxml2::XMLNode* node = doc.FirstChild(); node;) {
+        tinyxml2::XMLNode* next = node->NextSibling();
+        if (node != root) doc.DeleteChild(node);
+        node = next;
+    }
+    doc.InsertFirstChild(doc.NewDeclaration());
+}
+
 bool writeDocument(Document& doc) {
+    keepOnlyTheRoot(doc);
     tinyxml2::XMLPrinter printer(nullptr, false);
     doc.Print(&printer);
     const char* text = printer.CStr();
@@ -44,8 +60,8 @@ bool writeDocument(Document& doc) {
 // Parses the store file. False (document empty) when the file is missing, empty,
 // does not parse or has no root element.
 bool parseStore(Document& doc) {
-    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(_xmlfilePath);
-    if (text.empty()) return false;
+    std::string text;
+    if (!engine::FileUtils::getInstance()->readFileAtPath(_xmlfilePath, text) || text.empty()) return false;
     if (doc.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS) {
         doc.Clear();
         return false;
@@ -53,30 +69,39 @@ bool parseStore(Document& doc) {
     return doc.FirstChildElement() != nullptr;
 }
 
-// A store file that exists but cannot be read is kept beside it for inspection and
-// replaced by an empty store. False when even that fails.
+// A store file that exists but cannot be read is kept beside it for inspection (an
+// earlier kept copy stays too) and replaced by an empty store. False when even that
+// fails.
 bool replaceDamagedStore() {
-    const std::string aside = _xmlfilePath + ".bad";
-    std::remove(aside.c_str());
-    if (std::rename(_xmlfilePath.c_str(), aside.c_str()) == 0) {
+    const std::string aside = engine::FileUtils::getInstance()->moveAside(_xmlfilePath, ".bad");
+    if (!aside.empty()) {
         engine::log("save file %s could not be read; kept as %s", _xmlfilePath.c_str(), aside.c_str());
     }
     return SaveXml::createXMLFile();
 }
 
+enum class WriteBase { None, Parsed, Fresh };
+
 // The document to edit for a write: the parsed store, or a fresh one when the file is
 // missing or damaged (a damaged file is moved aside first).
-bool loadForWrite(Document& doc) {
+WriteBase loadForWrite(Document& doc) {
     SaveXml::getInstance();
-    if (parseStore(doc)) return true;
-    if (SaveXml::isXMLFileExist() && !replaceDamagedStore()) return false;
+    if (parseStore(doc)) return WriteBase::Parsed;
+    if (SaveXml::isXMLFileExist() && !replaceDamagedStore()) return WriteBase::None;
     fillEmptyStore(doc);
-    return true;
+    return WriteBase::Fresh;
 }
 
 tinyxml2::XMLElement* findChild(tinyxml2::XMLElement* root, const char* key) {
     for (tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        if (std::string(e->Name()) == key) return e;
+        if (std::strcmp(e->Name(), key) == 0) return e;
+    }
+    return nullptr;
+}
+
+tinyxml2::XMLElement* findChildAfter(tinyxml2::XMLElement* element, const char* key) {
+    for (tinyxml2::XMLElement* e = element->NextSiblingElement(); e; e = e->NextSiblingElement()) {
+        if (std::strcmp(e->Name(), key) == 0) return e;
     }
     return nullptr;
 }
@@ -101,9 +126,16 @@ bool readValue(const char* key, std::string& out) {
     return true;
 }
 
+// Sets the key's text. When the file holds the key more than once, loading takes the
+// last element: that one gets the value and the earlier ones, which nothing reads, go.
 void setValueIn(Document& doc, const char* key, const std::string& value) {
     tinyxml2::XMLElement* root = doc.FirstChildElement();
     tinyxml2::XMLElement* node = findChild(root, key);
+    for (tinyxml2::XMLElement* later = node ? findChildAfter(node, key) : nullptr; later;
+         later = findChildAfter(node, key)) {
+        root->DeleteChild(node);
+        node = later;
+    }
     if (!node) {
         node = doc.NewElement(key);
         root->InsertEndChild(node);
@@ -115,7 +147,7 @@ void setValueIn(Document& doc, const char* key, const std::string& value) {
 bool setXMLValueForKey(const char* key, const std::string& value) {
     if (!SaveXml::isValidKey(key)) return false;
     auto doc = newDocument();
-    if (!loadForWrite(*doc)) return false;
+    if (loadForWrite(*doc) == WriteBase::None) return false;
     setValueIn(*doc, key, value);
     return writeDocument(*doc);
 }
@@ -125,6 +157,8 @@ bool setXMLValueForKey(const char* key, const std::string& value) {
 SaveXml* SaveXml::getInstance() {
     if (_saveXml) return _saveXml;
     initXMLFilePath();
+    // Left by a run that ended in the middle of a save; the store file itself is whole.
+    engine::FileUtils::getInstance()->removeStaleTemporaries(_xmlfilePath);
     if (!isXMLFileExist() && !createXMLFile()) return nullptr;
     auto doc = newDocument();
     if (!parseStore(*doc) && !replaceDamagedStore()) return nullptr;
@@ -155,7 +189,7 @@ void SaveXml::initXMLFilePath() {
     _isFilePathInitialized = true;
 }
 
-bool SaveXml::isXMLFileExist() { return engine::FileUtils::getInstance()->isFileExist(_xmlfilePath); }
+bool SaveXml::isXMLFileExist() { return engine::FileUtils::getInstance()->isFileAtPath(_xmlfilePath); }
 
 bool SaveXml::createXMLFile() {
     auto doc = newDocument();
@@ -253,11 +287,18 @@ void SaveXml::deleteValueForKey(const char* key) {
     flush();
 }
 
-std::vector<std::string> SaveXml::setStringsForKeys(const std::map<std::string, std::string>& values) {
+std::vector<std::string> SaveXml::setStringsForKeys(const std::map<std::string, std::string>& values,
+                                                    const AllValues& allValues) {
     std::vector<std::string> written;
     auto doc = newDocument();
-    if (!loadForWrite(*doc)) return written;
-    for (const auto& [key, value] : values) {
+    const WriteBase base = loadForWrite(*doc);
+    if (base == WriteBase::None) return written;
+    std::map<std::string, std::string> everything;
+    // A fresh document (the file was removed or damaged since it was loaded) must
+    // get every value, not only the changed ones.
+    if (base == WriteBase::Fresh && allValues) everything = allValues();
+    for (const auto& entry : values) everything[entry.first] = entry.second;
+    for (const auto& [key, value] : everything) {
         if (!isValidKey(key.c_str())) {
             engine::log("save file: key \"%s\" cannot be stored", key.c_str());
             continue;
@@ -265,7 +306,7 @@ std::vector<std::string> SaveXml::setStringsForKeys(const std::map<std::string, 
         setValueIn(*doc, key.c_str(), value);
         written.push_back(key);
     }
-    if (written.empty()) return written;
+    if (written.empty() && base == WriteBase::Parsed) return written;
     if (!writeDocument(*doc)) written.clear();
     return written;
 }

@@ -4,13 +4,18 @@
 // every read parses the file, every write parses, edits and replaces it whole.
 //
 // Writes replace the file atomically (temporary file, sync, rename), so a crash or a
-// full disk leaves the previous file intact. A store file that exists but does not
-// parse is moved aside to "com_ro_vel.xml.bad" and a fresh file is started, so
-// saving works again. Keys must be usable as element names (first character a
+// full disk leaves the previous file intact; temporary files of an unfinished write
+// are removed when the store starts. A write keeps only the declaration and the root
+// element, so whatever loads is written back as a file that loads again. A store file
+// that exists but does not parse is moved aside to "com_ro_vel.xml.bad" (".bad.2",
+// ".bad.3", ... when earlier copies are kept) and a fresh file is started, so saving
+// works again. The file is read and written by its full path in the writable
+// directory only. Keys must be usable as element names (first character a
 // letter, digit, '_' or ':', then also '-' and '.'); other keys are refused.
 
 #include "engine/base/Ref.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,9 +57,14 @@ public:
     double getDoubleForKey(const char* key) { return getDoubleForKey(key, 0.0); }
     std::string getStringForKey(const char* key) { return getStringForKey(key, std::string()); }
 
-    // Stores all pairs with one replacement of the file. Answers the keys that are
-    // now on disk: every valid key when the file was written, none when it was not.
-    std::vector<std::string> setStringsForKeys(const std::map<std::string, std::string>& values);
+    // Stores all pairs with one replacement of the file. When the file is missing or
+    // damaged (removed or spoilt from outside since it was loaded) the write starts a
+    // fresh file, and allValues, when given, supplies every value the file should hold;
+    // the pairs go on top. Answers the keys that are now on disk: every valid key when
+    // the file was written, none when it was not.
+    using AllValues = std::function<std::map<std::string, std::string>()>;
+    std::vector<std::string> setStringsForKeys(const std::map<std::string, std::string>& values,
+                                               const AllValues& allValues = nullptr);
 
 protected:
     SaveXml() = default;

@@ -53,11 +53,13 @@ void UserData::Load() {
 }
 
 TextMap UserData::pendingChanges() const {
+    // Both maps are ordered by key: one walk side by side.
     TextMap changed;
+    auto saved = dataSave.begin();
     for (const auto& [key, value] : data) {
-        auto saved = dataSave.find(key);
-        const std::string& before = saved == dataSave.end() ? std::string() : saved->second;
-        if (value != before) changed[key] = value;
+        while (saved != dataSave.end() && saved->first < key) ++saved;
+        const bool known = saved != dataSave.end() && saved->first == key;
+        if (known ? value != saved->second : !value.empty()) changed.emplace_hint(changed.end(), key, value);
     }
     return changed;
 }
@@ -68,21 +70,30 @@ void UserData::save() {
     if (store) writeChanged(*store, changed);
     // Every key that is not left pending now matches the file (a key never stored
     // counts as empty text), so it also becomes the value reset() goes back to.
+    // All three maps are ordered by key: walked side by side.
+    auto saved = dataSave.begin();
+    auto source = dataSource.begin();
     for (const auto& [key, value] : data) {
-        auto saved = dataSave.find(key);
-        if (saved == dataSave.end()) {
+        while (saved != dataSave.end() && saved->first < key) ++saved;
+        if (saved == dataSave.end() || saved->first != key) {
             if (!value.empty()) continue;
-            saved = dataSave.emplace(key, std::string()).first;
+            saved = dataSave.emplace_hint(saved, key, std::string());
         }
-        if (saved->second == value) dataSource[key] = value;
+        if (saved->second != value) continue;
+        while (source != dataSource.end() && source->first < key) ++source;
+        if (source == dataSource.end() || source->first != key) {
+            source = dataSource.emplace_hint(source, key, value);
+        } else if (source->second != value) {
+            source->second = value;
+        }
     }
 }
 
-void UserData::writeChanged(SaveXml& store, const std::map<std::string, std::string>& changed) {
+TextMap UserData::encodeAll(const TextMap& values) {
     TextMap encoded;
-    for (const auto& [key, value] : changed) {
+    for (const auto& [key, value] : values) {
         try {
-            encoded[key] = encode(value);
+            encoded.emplace_hint(encoded.end(), key, encode(value));
         } catch (const std::exception& e) {
             // Left pending: tried again at the next save.
             engine::log("save: value of %s not encoded (%s)", key.c_str(), e.what());
@@ -90,7 +101,20 @@ void UserData::writeChanged(SaveXml& store, const std::map<std::string, std::str
             engine::log("save: value of %s not encoded", key.c_str());
         }
     }
-    for (const std::string& key : store.setStringsForKeys(encoded)) dataSave[key] = data[key];
+    return encoded;
+}
+
+void UserData::writeChanged(SaveXml& store, const TextMap& changed) {
+    // Should the file have gone since it was loaded, a fresh one gets every value
+    // held in memory, not only the changed ones: the rest would never reach it again.
+    const auto everything = [] {
+        TextMap values;
+        for (const auto& [key, value] : data) {
+            if (!value.empty()) values.emplace_hint(values.end(), key, value);
+        }
+        return encodeAll(values);
+    };
+    for (const std::string& key : store.setStringsForKeys(encodeAll(changed), everything)) dataSave[key] = data[key];
 }
 
 void UserData::reset() { data = dataSource; }

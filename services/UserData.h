@@ -5,7 +5,8 @@
 //
 // A key whose value cannot be encoded, or that the file cannot hold, stays pending
 // and is tried again by the next save; a failed write changes nothing, so the whole
-// change is retried at the next save point.
+// change is retried at the next save point. When the file was removed or damaged
+// from outside since it was loaded, the save writes every value held in memory.
 
 #include "engine/base/Ref.h"
 #include "services/TextForms.h"
@@ -66,4 +67,6 @@ private:
     UserData() = default;
     // Encodes and stores the changed keys; dataSave follows what reached the file.
     void writeChanged(SaveXml& store, const std::map<std::string, std::string>& changed);
+    // The codec's stored form of each value; a value that cannot be encoded is left out.
+    static std::map<std::string, std::string> encodeAll(const std::map<std::string, std::string>& values);
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,11 +32,8 @@ std::string defaultResourceRoot() {
     return currentDirectory() + "/Resources/";
 }
 
-std::string defaultWritablePath() {
-    const char* env = std::getenv("GAME_WRITABLE_PATH");
-    if (env && *env) return withSlash(env);
-    return currentDirectory() + "/userdata/";
-}
+// The prefix of the temporary files that atomic writes of a file named base use.
+std::string temporaryPrefix(const std::string& base) { return "." + base + ".tmp."; }
 
 // Collapses "." and ".." segments and repeated slashes without touching the disk.
 std::string normalize(const std::string& path) {
@@ -115,6 +113,19 @@ bool writeAll(int fd, const unsigned char* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// An absolute, normalised directory path ending with '/'; a relative one is taken
+// relative to the current working directory.
+std::string absoluteDirectory(const std::string& path) {
+    const std::string full = !path.empty() && path[0] == '/' ? path : currentDirectory() + "/" + path;
+    return withSlash(normalize(full));
+}
+
+std::string defaultWritablePath() {
+    const char* env = std::getenv("GAME_WRITABLE_PATH");
+    if (env && *env) return absoluteDirectory(env);
+    return absoluteDirectory("userdata");
 }
 
 } // namespace
@@ -226,16 +237,25 @@ std::string FileUtils::getWritablePath() const {
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
+    // An empty path goes back to the default, chosen when next asked for.
+    const std::string absolute = path.empty() ? std::string() : absoluteDirectory(path);
     std::lock_guard<std::mutex> lock(mutex_);
-    writablePath_ = withSlash(path);
+    writablePath_ = absolute;
 }
+
+bool FileUtils::readFileAtPath(const std::string& fullPath, std::string& out) const {
+    out.clear();
+    return !fullPath.empty() && isRegularFile(fullPath) && readWholeFile(fullPath, out);
+}
+
+bool FileUtils::isFileAtPath(const std::string& fullPath) const { return !fullPath.empty() && isRegularFile(fullPath); }
 
 bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::vector<unsigned char>& bytes) {
     if (fullPath.empty() || fullPath.back() == '/') return false;
     const std::size_t slash = fullPath.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string(".") : fullPath.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? fullPath : fullPath.substr(slash + 1);
-    std::string tmp = (slash == std::string::npos ? std::string() : dir) + "." + base + ".tmp.XXXXXX";
+    std::string tmp = (slash == std::string::npos ? std::string() : dir) + temporaryPrefix(base) + "XXXXXX";
 
     int fd = ::mkstemp(&tmp[0]);
     if (fd < 0) {
@@ -273,6 +293,43 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
 }
 
 bool FileUtils::removeFile(const std::string& fullPath) { return ::unlink(fullPath.c_str()) == 0; }
+
+void FileUtils::removeStaleTemporaries(const std::string& fullPath) {
+    const std::size_t slash = fullPath.rfind('/');
+    if (slash == std::string::npos || slash + 1 >= fullPath.size()) return;
+    const std::string dir = fullPath.substr(0, slash + 1);
+    const std::string prefix = temporaryPrefix(fullPath.substr(slash + 1));
+    DIR* listing = ::opendir(dir.c_str());
+    if (!listing) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) stale.push_back(dir + entry->d_name);
+    }
+    ::closedir(listing);
+    for (const std::string& path : stale) {
+        if (isRegularFile(path) && ::unlink(path.c_str()) == 0) {
+            log("FileUtils: removed %s, left by an unfinished write", path.c_str());
+        }
+    }
+}
+
+std::string FileUtils::moveAside(const std::string& fullPath, const std::string& suffix) {
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string target = fullPath + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
+        // A hard link never replaces an existing name; the original is removed after.
+        if (::link(fullPath.c_str(), target.c_str()) == 0) {
+            ::unlink(fullPath.c_str());
+            return target;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == ENOENT) return std::string();
+        // A file system without hard links: rename, after checking the name is free.
+        struct stat st;
+        if (::lstat(target.c_str(), &st) == 0) continue;
+        return ::rename(fullPath.c_str(), target.c_str()) == 0 ? target : std::string();
+    }
+    return std::string();
+}
 
 bool FileUtils::createDirectory(const std::string& path) {
     std::string p = path;

@@ -38,10 +38,18 @@ public:
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
 
-    // Directory for saved data, always ending with '/'. Default: $GAME_WRITABLE_PATH,
-    // else "<cwd>/userdata/"; created when first asked for.
+    // Directory for saved data: an absolute path ending with '/'. Default:
+    // $GAME_WRITABLE_PATH, else "<cwd>/userdata/"; created when first asked for. A
+    // relative directory (given here or in the variable) is taken relative to the
+    // working directory once, when it is set or first chosen, so a later change of
+    // the working directory moves nothing.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
+
+    // Files in the writable directory are read by their full path only: no memory
+    // files, no search paths. False when the file is missing or cannot be read.
+    bool readFileAtPath(const std::string& fullPath, std::string& out) const;
+    bool isFileAtPath(const std::string& fullPath) const;
 
     // Atomic replacement: a temporary file in the same directory is written, flushed,
     // synced and renamed over the target. On any failure the old file is untouched,
@@ -49,6 +57,13 @@ public:
     bool writeFileAtomically(const std::string& fullPath, const std::vector<unsigned char>& bytes);
     bool writeStringToFile(const std::string& text, const std::string& fullPath);
     bool removeFile(const std::string& fullPath);
+    // Removes the temporary files that atomic writes of fullPath leave behind when
+    // the process dies before the rename. Only for start-up, before the first write.
+    void removeStaleTemporaries(const std::string& fullPath);
+    // Moves a file aside to fullPath + suffix, or with ".2", ".3", ... added when
+    // that name is taken, never replacing an earlier copy. Answers the new path, or
+    // "" when the file could not be moved.
+    std::string moveAside(const std::string& fullPath, const std::string& suffix);
     // mkdir -p; true when the directory exists afterwards.
     bool createDirectory(const std::string& path);
 

@@ -35,9 +35,12 @@ void SettingsStore::loadLocked() {
     loaded_ = true;
     dirty_ = false;
     values_.clear();
-    path_ = FileUtils::getInstance()->getWritablePath() + kFileName;
-    const std::string text = FileUtils::getInstance()->getStringFromFile(path_);
-    if (text.empty()) return;
+    FileUtils* files = FileUtils::getInstance();
+    path_ = files->getWritablePath() + kFileName;
+    // Left by a run that ended in the middle of a write; the store file itself is whole.
+    files->removeStaleTemporaries(path_);
+    std::string text;
+    if (!files->readFileAtPath(path_, text) || text.empty()) return;
     rapidjson::Document doc;
     doc.Parse(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) {

@@ -2,8 +2,9 @@
 // The persistent key/value settings store: typed get with a default, set, flush.
 //
 // Kept as "settings.json" in the writable directory: one JSON object mapping each
-// key to the text form of its value. Every set writes the whole file through
-// atomically, so a crash never leaves a half-written store. Values are stored as text
+// key to the text form of its value, read and written by its full path only. Every
+// set writes the whole file through atomically, so a crash never leaves a
+// half-written store; temporary files of an unfinished write are removed at loading. Values are stored as text
 // and read back by the getter's kind (see engine/docs/services.md).
 
 #include <map>

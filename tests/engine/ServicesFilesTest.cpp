@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <dirent.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using engine::FileUtils;
 using services_test::TempDir;
@@ -39,8 +41,27 @@ protected:
         return names;
     }
 
+    // Runs in another working directory until the test ends.
+    void enter(const std::string& dir) {
+        if (previousDir_.empty()) {
+            char buffer[4096];
+            ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
+            previousDir_ = buffer;
+        }
+        tmp.mkdir(dir);
+        ASSERT_EQ(chdir(tmp.file(dir).c_str()), 0);
+    }
+    ~FileUtilsTest() override {
+        if (!previousDir_.empty()) {
+            EXPECT_EQ(chdir(previousDir_.c_str()), 0);
+        }
+    }
+
     TempDir tmp;
     FileUtils* files = nullptr;
+
+private:
+    std::string previousDir_;
 };
 
 TEST_F(FileUtilsTest, TheGamesSearchPathResolvesAgainstTheResourceRoot) {
@@ -103,6 +124,74 @@ TEST_F(FileUtilsTest, WritablePathIsSettableAndCreated) {
     EXPECT_TRUE(files->isDirectoryExist(tmp.file("save/deeper")));
     ASSERT_TRUE(files->writeStringToFile("x", files->getWritablePath() + "f.txt"));
     EXPECT_EQ(tmp.read("save/deeper/f.txt"), "x");
+}
+
+TEST_F(FileUtilsTest, ARelativeWritablePathIsFixedWhereItWasSet) {
+    enter("first");
+    files->setWritablePath("save/./deeper/../here");
+    const std::string expected = tmp.file("first/save/here/");
+    enter("second");  // a later change of the working directory moves nothing
+    EXPECT_EQ(files->getWritablePath(), expected);
+    ASSERT_TRUE(files->writeStringToFile("x", files->getWritablePath() + "f.txt"));
+    EXPECT_EQ(tmp.read("first/save/here/f.txt"), "x");
+    EXPECT_FALSE(files->isFileAtPath(tmp.file("second/save/here/f.txt")));
+}
+
+TEST_F(FileUtilsTest, ARelativeWritablePathFromTheEnvironmentIsFixedWhenFirstChosen) {
+    const char* before = std::getenv("GAME_WRITABLE_PATH");
+    const std::string saved = before ? before : "";
+    setenv("GAME_WRITABLE_PATH", "data/user", 1);
+    files->reset();
+    enter("run");
+    const std::string chosen = files->getWritablePath();
+    enter("elsewhere");
+    EXPECT_EQ(chosen, tmp.file("run/data/user/"));
+    EXPECT_EQ(files->getWritablePath(), chosen);
+    if (before) setenv("GAME_WRITABLE_PATH", saved.c_str(), 1);
+    else unsetenv("GAME_WRITABLE_PATH");
+}
+
+TEST_F(FileUtilsTest, WritableFilesAreReadByTheirPathOnly) {
+    // The resource lookup would find a file of the same relative name, and a memory
+    // file shadows names in the lookup; neither is a writable file.
+    tmp.write("res/save/store.txt", "resource copy");
+    files->setResourceRoot(tmp.file("res"));
+    enter("cwd");
+    files->setWritablePath("save");
+    const std::string path = files->getWritablePath() + "store.txt";
+    files->addMemoryFile(path, "memory copy");
+    std::string text = "stale";
+    EXPECT_FALSE(files->readFileAtPath(path, text));
+    EXPECT_EQ(text, "");
+    EXPECT_FALSE(files->isFileAtPath(path));
+    ASSERT_TRUE(files->writeStringToFile("disk copy", path));
+    EXPECT_TRUE(files->readFileAtPath(path, text));
+    EXPECT_EQ(text, "disk copy");
+    EXPECT_FALSE(files->isFileAtPath(files->getWritablePath()));  // a directory is no file
+}
+
+TEST_F(FileUtilsTest, MovingAsideNeverReplacesAnEarlierCopy) {
+    const std::string target = tmp.file("store.xml");
+    const char* const contents[] = {"first damage", "second damage", "third damage"};
+    const char* const kept[] = {"store.xml.bad", "store.xml.bad.2", "store.xml.bad.3"};
+    for (int i = 0; i < 3; ++i) {
+        tmp.write("store.xml", contents[i]);
+        EXPECT_EQ(files->moveAside(target, ".bad"), tmp.file(kept[i]));
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(tmp.read(kept[i]), contents[i]);
+    EXPECT_FALSE(files->isFileAtPath(target));
+    EXPECT_EQ(files->moveAside(target, ".bad"), "");  // nothing there to move
+}
+
+TEST_F(FileUtilsTest, StaleTemporariesOfOneFileAreRemoved) {
+    tmp.write("store.xml", "whole");
+    tmp.write(".store.xml.tmp.a1B2c3", "half of a write");
+    tmp.write(".store.xml.tmp.Zz9Yy8", "");
+    tmp.write(".other.xml.tmp.a1B2c3", "another file's write");
+    tmp.write("store.xml.tmp.keep", "not ours");
+    files->removeStaleTemporaries(tmp.file("store.xml"));
+    EXPECT_EQ(entries(tmp.path()), (std::vector<std::string>{".other.xml.tmp.a1B2c3", "store.xml", "store.xml.tmp.keep"}));
+    EXPECT_EQ(tmp.read("store.xml"), "whole");
 }
 
 TEST_F(FileUtilsTest, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {

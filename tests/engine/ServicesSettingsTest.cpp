@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <unistd.h>
 
 using engine::FileUtils;
 using engine::SettingsStore;
@@ -123,6 +124,33 @@ TEST_F(SettingsStoreTest, ResetFollowsANewWritableDirectory) {
     store->setStringForKey("where", "second");
     EXPECT_NE(other.read("settings.json").find("second"), std::string::npos);
     EXPECT_NE(tmp.read("settings.json").find("first"), std::string::npos);
+}
+
+TEST_F(SettingsStoreTest, ARelativeWritableDirectoryIsFoundFromAnotherWorkingDirectory) {
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    tmp.mkdir("run");
+    tmp.mkdir("other/user");
+    ASSERT_EQ(chdir(tmp.file("run").c_str()), 0);
+    FileUtils::getInstance()->setWritablePath("user");
+    // The resource lookup would find this one for the relative name.
+    FileUtils::getInstance()->setResourceRoot(tmp.file("other"));
+    tmp.write("other/user/settings.json", "{\"jkhjkh2456j\": \"decoy\"}\n");
+    restart();
+    store->setStringForKey("jkhjkh2456j", "TH");
+    ASSERT_EQ(chdir(tmp.file("other").c_str()), 0);
+    restart();
+    EXPECT_EQ(store->getStringForKey("jkhjkh2456j"), "TH");
+    EXPECT_EQ(store->filePath(), tmp.file("run/user/settings.json"));
+    ASSERT_EQ(chdir(previous), 0);
+}
+
+TEST_F(SettingsStoreTest, ATemporaryLeftByAnUnfinishedWriteIsRemovedAtLoading) {
+    store->setIntegerForKey("count", 3);
+    tmp.write(".settings.json.tmp.Ab12Cd", "{\"count\": \"4");
+    restart();
+    EXPECT_EQ(store->getIntegerForKey("count"), 3);
+    EXPECT_FALSE(FileUtils::getInstance()->isFileAtPath(tmp.file(".settings.json.tmp.Ab12Cd")));
 }
 
 } // namespace

@@ -138,3 +138,64 @@ TEST(PlatformCodec, ZlibFailureThrowsWithItsMessage) {
         EXPECT_EQ(codec()->zLib_decompress_string(codec()->zLib_compress_string("value", level)), "value");
     }
 }
+
+namespace {
+
+// The decoding rule spelt out character by character, to hold the fast decoder to.
+std::string referenceBase64Decode(const std::string& text) {
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned bits = 0;
+    int count = 0;
+    for (char c : text) {
+        const size_t at = alphabet.find(c);
+        if (c == '\0' || at == std::string::npos) break;
+        bits = (bits << 6) | static_cast<unsigned>(at);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out += static_cast<char>((bits >> count) & 0xFF);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(PlatformCodec, OnePassBase64DecodingFollowsTheRuleForAnyText) {
+    std::mt19937 rng(424242);
+    const std::string foreign = "= \n\r\t-_.\xc3\x80";
+    std::uniform_int_distribution<int> length(0, 90);
+    for (int i = 0; i < 2000; ++i) {
+        const std::string bytes = randomBytes(rng, static_cast<size_t>(length(rng)), true);
+        std::string text = base64_encode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                         static_cast<std::uint32_t>(bytes.size()));
+        if (i % 2 && !text.empty()) {  // a foreign character somewhere
+            std::uniform_int_distribution<size_t> at(0, text.size() - 1), which(0, foreign.size() - 1);
+            text[at(rng)] = foreign[which(rng)];
+        }
+        if (i % 3 == 0 && !text.empty()) text.resize(text.size() - static_cast<size_t>(i % 4));  // cut
+        ASSERT_EQ(base64_decode(text), referenceBase64Decode(text)) << "text: " << text;
+    }
+}
+
+TEST(PlatformCodec, ReusedStreamStatesGiveTheBytesOfFreshOnes) {
+    // Values of many sizes, with damaged texts read in between: each stored form must
+    // equal zlib's fresh level-9 stream of the value, and read back whole.
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> length(0, 3000);
+    for (int i = 0; i < 150; ++i) {
+        std::string value = randomBytes(rng, static_cast<size_t>(length(rng)), true);
+        if (i % 3 == 0) value = std::string(value.size(), 'a') + value.substr(0, value.size() / 4);
+        const std::string fresh = rawZlib(value);
+        const std::string stored = codec()->compress(value);
+        ASSERT_EQ(stored, base64_encode(reinterpret_cast<const unsigned char*>(fresh.data()),
+                                        static_cast<std::uint32_t>(fresh.size())))
+            << "length " << value.size();
+        ASSERT_EQ(codec()->deCompress(stored), value);
+        EXPECT_EQ(codec()->deCompress(stored.substr(0, stored.size() / 2)), "");  // cut: left mid-stream
+        EXPECT_EQ(codec()->zLib_decompress_string("\x78\x9c\xff\xff"), "");         // damaged deflate data
+    }
+    EXPECT_EQ(codec()->compress("abc"), "eNpLTEoGAAJNASc=");
+    EXPECT_EQ(codec()->compress(""), "eNoDAAAAAAE=");
+}

@@ -5,6 +5,7 @@
 #include "services/DailyEvents.h"
 #include "services/UserData.h"
 
+#include <climits>
 #include <memory>
 #include <set>
 
@@ -141,6 +142,70 @@ TEST_F(Lives, MaximumOfTenMeansUnlimited) {
     EXPECT_EQ(lives->getCurrentLife(), 10);
 }
 
+TEST_F(Lives, OnlyAMaximumOfExactlyTenStoresNothing) {
+    // 10 is the one maximum at which setCurrentLife keeps nothing; from 10 up the
+    // count reads as unlimited.
+    const struct {
+        int max;
+        int storedAfterSet;  // 2 stands for "nothing stored"
+        int reads;
+    } cases[] = {{9, 3, 3}, {10, 2, 10}, {11, 3, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.max);
+        DailyEvents::resetForTests();
+        DailyEvents* lives = DailyEvents::share();
+        lives->setBonusLifeMax(c.max);
+        store(kLives, 2);
+        lives->setCurrentLife(3);
+        EXPECT_EQ(stored(kLives), c.storedAfterSet);
+        EXPECT_EQ(lives->getCurrentLife(), c.reads);
+    }
+}
+
+TEST_F(Lives, TheBonusMaximumIsTheStoredOne) {
+    DailyEvents* lives = DailyEvents::share();
+    EXPECT_EQ(lives->getBonusLifeMax(), 5);  // nothing stored yet: the default
+    store(kMax, 7);                          // changed in saved progress, not through the object
+    EXPECT_EQ(lives->getBonusLifeMax(), 7);
+    store(kMax, 12);
+    EXPECT_EQ(lives->getCurrentLife(), 10);  // the stored maximum decides "unlimited" too
+}
+
+TEST_F(Lives, SetCurrentLifeClampsToTheMaximumAndRestartsTheCountdown) {
+    const struct {
+        int asked;
+        int timerAfter;  // the call comes 100 units after now()
+    } cases[] = {{7, 100 + 1800}, {6, 100 + 1800}, {5, 1800}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        DailyEvents::resetForTests();
+        store(kLives, 3);
+        store(kTimer, now() + 1800);
+        engine::clock::pin(services_test::kSomeDay);
+        DailyEvents* lives = DailyEvents::share();
+        engine::clock::advance(100);
+        lives->setCurrentLife(c.asked);
+        EXPECT_EQ(stored(kLives), 5);
+        EXPECT_EQ(stored(kTimer), now() + c.timerAfter);
+        EXPECT_EQ(lives->getCurrentLife(), 5);
+    }
+}
+
+TEST_F(Lives, TheNewYearPullOfTheTimerStaysInMemory) {
+    engine::clock::pin(utcTime(2026, 12, 31, 23, 50, 0));
+    DailyEvents::share()->setCurrentLife(4);
+    const int far = stored(kTimer);
+    engine::clock::pin(utcTime(2027, 1, 1, 0, 10, 0));
+    const int clock = livesClock(0, 0, 10, 0);
+    EXPECT_EQ(DailyEvents::share()->getTimeToAddLife(), far - clock);
+    EXPECT_EQ(DailyEvents::share()->getTimeToAddLife(), 1800);
+    EXPECT_EQ(stored(kTimer), far);  // not stored
+    // A new run reads the far timer again and pulls it in again.
+    DailyEvents::resetForTests();
+    EXPECT_EQ(DailyEvents::share()->getTimeToAddLife(), far - clock);
+    EXPECT_EQ(DailyEvents::share()->getCurrentLife(), 4);
+}
+
 TEST_F(Lives, MinutesText) {
     const struct {
         int seconds;
@@ -208,6 +273,59 @@ TEST_F(DailyCounters, DamagedMissionListGivesNoMissions) {
     UserData::share()->write<int>("sdafh94qw3fdglas", 68);
     UserData::share()->write_string("8lkjfds743ncxfds", "[3,\"x\",5");
     EXPECT_EQ(DailyEvents::share()->getMissionAtIndex(0), -1);
+}
+
+TEST_F(DailyCounters, MissionsAreDrawnAgainOnALaterDayOrOnNewYearsDayAfterALateDraw) {
+    const struct {
+        std::time_t today;
+        int storedDay;
+        bool draws;
+    } cases[] = {
+        {utcTime(2027, 1, 1, 9), 364, true},   {utcTime(2027, 1, 1, 9), 361, true},
+        {utcTime(2027, 1, 1, 9), 360, false},  {utcTime(2027, 1, 2, 9), 364, false},
+        {utcTime(2026, 3, 10, 9), 67, true},   {utcTime(2026, 3, 10, 9), 68, false},
+        {utcTime(2026, 3, 10, 9), 69, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.storedDay);
+        DailyEvents::resetForTests();
+        engine::clock::pin(c.today);
+        UserData* data = UserData::share();
+        data->write<int>("sdafh94qw3fdglas", c.storedDay);
+        data->write_string("8lkjfds743ncxfds", "[101,102,103,104,105,106,107]");
+        data->write<bool>("365Afg347gkjdfhk", true);
+        DailyEvents* daily = DailyEvents::share();
+        const int today = engine::clock::utc(c.today).tm_yday;
+        EXPECT_EQ(daily->getMissionAtIndex(0) != 101, c.draws);
+        EXPECT_EQ(daily->isDailyMissionCompleted(3), !c.draws);
+        EXPECT_EQ(data->get<int>("sdafh94qw3fdglas", -1), c.draws ? today : c.storedDay);
+    }
+}
+
+TEST_F(DailyCounters, AStoredMissionListReadsAnyJsonNumber) {
+    const struct {
+        const char* list;
+        std::vector<int> missions;
+    } cases[] = {
+        {"[1e300,-1e300,2.9,-2.9,5]", {INT_MAX, INT_MIN, 2, -2, 5}},
+        {"[4294967296,-9223372036854775808,18446744073709551615]", {INT_MAX, INT_MIN, INT_MAX}},
+        {"[2147483647,-2147483648,0]", {INT_MAX, INT_MIN, 0}},
+        {"[3,\"x\",null,[1],4]", {3, 4}},  // no number: left out
+        {"[1e400]", {}},                    // not a number JSON can hold: not a list
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        DailyEvents::resetForTests();
+        UserData::share()->write<int>("sdafh94qw3fdglas", 68);
+        UserData::share()->write_string("8lkjfds743ncxfds", c.list);
+        DailyEvents* daily = DailyEvents::share();
+        std::vector<int> read;
+        for (int i = 0; daily->getMissionAtIndex(i) != -1 || i < static_cast<int>(c.missions.size()); ++i) {
+            read.push_back(daily->getMissionAtIndex(i));
+            if (i > 10) break;
+        }
+        EXPECT_EQ(read, c.missions);
+    }
 }
 
 TEST_F(DailyCounters, SignInOncePerDayOfTheMonth) {

@@ -8,7 +8,9 @@
 #include "services/UserData.h"
 
 #include <filesystem>
+#include <random>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -28,7 +30,15 @@ protected:
         std::filesystem::copy_file(std::string(GAME_FIXTURES_DIR) + "/services/" + name, saveFilePath());
     }
     bool exists(const std::string& path) const { return std::filesystem::exists(path); }
+    // The shipped fixture's text, for variants of it.
+    static std::string shippedText() {
+        return readFile(std::string(GAME_FIXTURES_DIR) + "/services/com_ro_vel_shipped.xml");
+    }
+    // A file's entries as saved progress reads them at start-up.
+    static std::map<std::string, std::string> storedEntries() { return SaveXml::LoadAll(); }
 };
+
+std::string stored(const std::string& value) { return KvUtils::getInstance()->compress(value); }
 
 TEST_F(SaveFile, FirstRunCreatesAnEmptyStore) {
     UserData* data = restart();
@@ -236,6 +246,176 @@ TEST_F(SaveFile, ElementNameRule) {
                  {"a-b.c", true},        {"-a", false},             {".a", false}, {"a b", false},
                  {"a<b", false},         {"a&b", false},            {"", false},   {nullptr, false}};
     for (const auto& c : cases) EXPECT_EQ(SaveXml::isValidKey(c.key), c.valid) << (c.key ? c.key : "null");
+}
+
+TEST_F(SaveFile, WhatLoadsIsWrittenBackAsAFileThatLoadsAgain) {
+    // Files the reader takes although they carry more than the root: each must still
+    // load, with every entry, after a save.
+    const std::string root = "<ro_vel><coincoincoin>" + stored("100") + "</coincoincoin><level_passed>" +
+                             stored("3") + "</level_passed></ro_vel>";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"text and a stray end tag after the root", std::string(kHeader) + root + "x</y>"},
+        {"text before the root", "x" + root},
+        {"a second root", root + "<ro_vel><coincoincoin>" + stored("1") + "</coincoincoin></ro_vel>"},
+        {"comments around it", "<!-- a -->" + root + "<!-- b -->\n"},
+        {"an instruction before it", "<?pi x?>" + root},
+        {"an unknown declaration", "<!DOCTYPE ro_vel>" + root},
+        {"no declaration, no line breaks", root},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(saveFilePath(), c.text);
+        UserData* data = restart();
+        EXPECT_EQ(data->getCoin(), 100);
+        data->setScore(2, 700);
+        data->save();
+        data = restart();
+        EXPECT_FALSE(exists(saveFilePath() + ".bad"));
+        EXPECT_EQ(data->getCoin(), 100);
+        EXPECT_EQ(data->getLevelPassed(), 3);
+        EXPECT_EQ(data->getScore(2), 700);
+        std::filesystem::remove(saveFilePath());
+        std::filesystem::remove(saveFilePath() + ".bad");
+    }
+}
+
+TEST_F(SaveFile, VariantsOfAStoredFileThatLoadReloadAfterASave) {
+    // Seeded variants of the shipped file with XML-like pieces put in at random
+    // places: whenever the reader takes one, a save keeps every entry it read.
+    const std::string shipped = shippedText();
+    const char* const pieces[] = {"x", "</y>", "<z/>", "<!-- c -->", "<?p q?>", "&amp;", "&#65;", " ", "\n",
+                                  "<a b='1'>t</a>", "<![CDATA[<>]]>", "<coincoincoin>eNozBQAANgA2</coincoincoin>",
+                                  "<ro_vel>", "</ro_vel>", "\r\n", "<!DOCTYPE d [<!ENTITY e 'f'>]>"};
+    std::mt19937 rng(5511);
+    std::uniform_int_distribution<size_t> piece(0, sizeof pieces / sizeof pieces[0] - 1);
+    int accepted = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string text = shipped;
+        const int edits = 1 + round % 3;
+        for (int e = 0; e < edits; ++e) {
+            std::uniform_int_distribution<size_t> at(0, text.size());
+            text.insert(at(rng), pieces[piece(rng)]);
+        }
+        writeFile(saveFilePath(), text);
+        services_test::resetGameSingletons();
+        std::map<std::string, std::string> before = storedEntries();
+        if (exists(saveFilePath() + ".bad")) {  // refused and kept aside: not this test's case
+            std::filesystem::remove(saveFilePath() + ".bad");
+            continue;
+        }
+        ++accepted;
+        UserData::share()->Load();
+        UserData::share()->setScore(77, round);
+        UserData::share()->save();
+        before["scorescorescore77"] = stored(std::to_string(round));
+        services_test::resetGameSingletons();
+        EXPECT_EQ(storedEntries(), before) << "variant: " << text;
+        ASSERT_FALSE(exists(saveFilePath() + ".bad")) << "variant: " << text;
+    }
+    EXPECT_GT(accepted, 40);  // enough variants got through to mean something
+}
+
+TEST_F(SaveFile, ADuplicatedKeyIsWrittenWhereLoadingReadsIt) {
+    writeFile(saveFilePath(), std::string(kHeader) + "<ro_vel><coincoincoin>" + stored("1") +
+                                  "</coincoincoin><level_passed>" + stored("2") + "</level_passed><coincoincoin>" +
+                                  stored("5") + "</coincoincoin></ro_vel>");
+    UserData* data = restart();
+    EXPECT_EQ(data->getCoin(), 5);  // the later element counts
+    data->setCoin(9);
+    data->save();
+    data = restart();
+    EXPECT_EQ(data->getCoin(), 9);
+    EXPECT_EQ(data->getLevelPassed(), 2);
+    const std::string text = readFile(saveFilePath());
+    EXPECT_EQ(text.find("coincoincoin"), text.rfind("<coincoincoin>") + 1);  // one element left
+}
+
+TEST_F(SaveFile, AFileRemovedOrDamagedWhileRunningGetsEveryKeyAtTheNextSave) {
+    const struct {
+        const char* name;
+        bool removed;
+        const char* damage;
+    } cases[] = {{"removed", true, ""}, {"emptied", false, ""}, {"cut", false, "<?xml version=\"1.0\"?>\n<ro_v"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserData* data = restart();
+        data->setCoin(300);
+        data->setLevelPassed(12);
+        data->setScore(4, 4400);
+        data->save();
+        if (c.removed) {
+            std::filesystem::remove(saveFilePath());
+        } else {
+            writeFile(saveFilePath(), c.damage);
+        }
+        data->setScore(5, 5500);  // the only change since the last save
+        data->save();
+        EXPECT_TRUE(data->pendingChanges().empty());
+        data = restart();
+        EXPECT_EQ(data->getCoin(), 300);
+        EXPECT_EQ(data->getLevelPassed(), 12);
+        EXPECT_EQ(data->getScore(4), 4400);
+        EXPECT_EQ(data->getScore(5), 5500);
+        EXPECT_EQ(exists(saveFilePath() + ".bad"), !c.removed);
+        std::filesystem::remove(saveFilePath());
+        std::filesystem::remove(saveFilePath() + ".bad");
+    }
+}
+
+TEST_F(SaveFile, ASecondDamagedFileKeepsTheFirstCopyToo) {
+    writeFile(saveFilePath(), "<ro_vel><coincoin");
+    restart()->setCoin(1);
+    UserData::share()->save();
+    writeFile(saveFilePath(), "second damage");
+    restart();
+    writeFile(saveFilePath(), "");
+    restart();
+    EXPECT_EQ(readFile(saveFilePath() + ".bad"), "<ro_vel><coincoin");
+    EXPECT_EQ(readFile(saveFilePath() + ".bad.2"), "second damage");
+    EXPECT_EQ(readFile(saveFilePath() + ".bad.3"), "");
+}
+
+TEST_F(SaveFile, TemporariesOfAnInterruptedSaveAreRemovedAtTheNextStart) {
+    UserData* data = restart();
+    data->setCoin(70);
+    data->save();
+    const std::string whole = readFile(saveFilePath());
+    writeFile(writable() + ".com_ro_vel.xml.tmp.k3J9aa", "<?xml version=\"1.0\"?><ro_vel><coinco");
+    writeFile(writable() + ".com_ro_vel.xml.tmp.Qq0000", "");
+    data = restart();
+    EXPECT_EQ(data->getCoin(), 70);
+    EXPECT_EQ(readFile(saveFilePath()), whole);
+    for (const auto& entry : std::filesystem::directory_iterator(writable())) {
+        EXPECT_EQ(entry.path().filename().string().find(".com_ro_vel.xml.tmp."), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(SaveFile, ARelativeWritableDirectoryFindsItsSaveFromAnotherWorkingDirectory) {
+    // The resource lookup would take the relative name to another folder: a decoy
+    // store is waiting there.
+    const std::string run = writable() + "run/";
+    const std::string other = writable() + "other/";
+    std::filesystem::create_directories(run);
+    std::filesystem::create_directories(other + "user");
+    writeFile(other + "user/com_ro_vel.xml",
+              std::string(kHeader) + "<ro_vel><coincoincoin>" + stored("1") + "</coincoincoin></ro_vel>\n");
+    engine::FileUtils::getInstance()->setResourceRoot(other);
+    const std::string previous = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(run.c_str()), 0);
+    engine::FileUtils::getInstance()->setWritablePath("user");
+    UserData* data = restart();
+    EXPECT_EQ(data->getCoin(), 0);
+    data->setCoin(640);
+    data->save();
+
+    ASSERT_EQ(chdir(other.c_str()), 0);
+    data = restart();
+    EXPECT_EQ(data->getCoin(), 640);
+    EXPECT_EQ(SaveXml::getXMLFilePath(), run + "user/com_ro_vel.xml");
+    ASSERT_EQ(chdir(previous.c_str()), 0);
 }
 
 } // namespace
