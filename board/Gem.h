@@ -29,6 +29,7 @@ public:
     engine::ui::Text* label = nullptr;
     engine::RefVector<engine::Sprite> subSprites;
     float frameTimer = 0;
+    fall::Motion motion;  // the fall's "speed" and "acceleration" as numbers
 
     static Gem* create() { return new Gem(); }
     bool init();
@@ -45,7 +46,7 @@ public:
     void updateAcceleration();
     void updateParentNode(engine::Node* node, const engine::Vec2& start);
     bool isReadyUpdateTransform() const;
-    bool isReadyNextTurn() const { return !hasAttr(attrs, "speed"); }
+    bool isReadyNextTurn() const { return !motion.falling; }
 
     bool isTypeGun() const;
     bool isTypeRainbow() const { return readAttr<bool>(attrs, "rainbow", false); }

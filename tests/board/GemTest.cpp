@@ -136,7 +136,8 @@ TEST(CellSelection, SameIdAndCanSelect) {
     block->sprite->setPosition(40, 400);
     block->updateAcceleration();
     EXPECT_FALSE(a->canSelect());  // the block is still on its way
-    block->attrs.erase("speed");
+    block->sprite->setPosition(fall::cellCentre());
+    block->update();  // on its target: the fall ends
     EXPECT_TRUE(a->canSelect());
     a->setTypeWaittingErase("cage", 1);
     EXPECT_FALSE(a->canSelect());
