@@ -75,9 +75,13 @@ void Gem::updateFrameDefault() {
     if (!sprite) return;
     int angle = gunAngle(state);
     if (angle >= 0) {
+        // Turned about the picture's centre, so the gem stays in its cell; the sprite
+        // keeps its bottom-centre anchor and resting place for the fall and the rules.
+        sprite->setRotationCentre({0.5f, 0.5f});
         sprite->setRotation(static_cast<float>(angle));
         showFrame(sprite, attrs, "gun");
     } else {
+        sprite->clearRotationCentre();
         sprite->setRotation(0);
         showFrame(sprite, attrs, state);
     }

@@ -52,7 +52,8 @@ public:
     bool isTypeRainbow() const { return readAttr<bool>(attrs, "rainbow", false); }
     bool isTypeConnectMultiGem() const { return readAttr<bool>(attrs, "connectmultitypegem", false); }
 
-    // Bottom centre of the cell for the gem's anchor (0.5, 0).
+    // Bottom centre of the cell for the gem's anchor (0.5, 0). A diagonal gem turns
+    // about its centre (the sprite's rotation centre), so it stays inside its cell.
     engine::Vec2 restingPlace() const;
 
     virtual bool getReadyRemove() const { return readyRemove; }
