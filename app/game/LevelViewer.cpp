@@ -1,13 +1,13 @@
 #include "app/game/LevelViewer.h"
 
 #include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
-
-#include <SDL_keycode.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -230,15 +230,30 @@ bool LevelViewer::show(int levelNumber, int startRow) {
     return true;
 }
 
-void LevelViewer::handleKey(int key) {
+LevelViewer::~LevelViewer() {
+    if (!keys_) return;
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(keys_);
+    keys_->release();
+}
+
+void LevelViewer::listenForKeys() {
+    if (keys_) return;
+    keys_ = engine::EventListenerKeyboard::create();
+    keys_->retain();
+    keys_->onKeyReleased = [this](engine::KeyCode key, engine::Event*) { handleKey(key); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys_, 1);
+}
+
+void LevelViewer::handleKey(engine::KeyCode key) {
+    using engine::KeyCode;
     const int count = levelCount();
-    if ((key == SDLK_RIGHT || key == SDLK_PAGEDOWN) && level_ < count) {
+    if ((key == KeyCode::RIGHT || key == KeyCode::PAGE_DOWN) && level_ < count) {
         show(level_ + 1);
-    } else if ((key == SDLK_LEFT || key == SDLK_PAGEUP) && level_ > 1) {
+    } else if ((key == KeyCode::LEFT || key == KeyCode::PAGE_UP) && level_ > 1) {
         show(level_ - 1);
-    } else if (key == SDLK_UP && startRow_ + 9 < rows_) {
+    } else if (key == KeyCode::UP && startRow_ + Level::kWindowRows < rows_) {
         show(level_, startRow_ + 1);
-    } else if (key == SDLK_DOWN && startRow_ > 0) {
+    } else if (key == KeyCode::DOWN && startRow_ > 0) {
         show(level_, startRow_ - 1);
     }
 }

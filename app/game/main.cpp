@@ -21,8 +21,6 @@
 #include "engine/input/EventListener.h"
 #include "engine/scene/Scene.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,7 +125,7 @@ int main(int argc, char** argv) {
 
     engine::desktop::SdlAudioBackend::install();
     bool quit = false;
-    host.setKeyHandler([&viewer](int key) { viewer.handleKey(key); });
+    viewer.listenForKeys();
     // The back key closes the viewer (the game proper decides for itself later).
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [&quit](engine::KeyCode key, engine::Event*) {
@@ -148,6 +146,6 @@ int main(int argc, char** argv) {
     director->getEventDispatcher()->removeEventListener(keys);
     game::shutdown();
     host.close();  // the window goes before SDL itself
-    SDL_Quit();
+    engine::desktop::DesktopHost::shutdownSdl();
     return 0;
 }

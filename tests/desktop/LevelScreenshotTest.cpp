@@ -22,7 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/scene/Scene.h"
 
-#include <SDL_keycode.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -316,14 +316,29 @@ TEST_F(LevelScreenshotTest, TallLevelShowsOnlyItsNineRowWindow) {
     EXPECT_NE(shotAt(edge - Vec2(0, 14)), shotAt(edge - Vec2(0, 16)));
 }
 
+// Keys come the way the window delivers them: an SDL key release becomes an engine key,
+// which the viewer hears through its keyboard listener in the next frame.
 TEST_F(LevelScreenshotTest, ScrollingMovesTheWindowByOneRow) {
     shoot(6);
+    viewer.listenForKeys();
+    auto release = [&](SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = key;
+        host->handleEvent(e);
+        engine::Director::getInstance()->step(1.0f / 60.0f);  // dispatched; the viewer shows the new scene
+        engine::Director::getInstance()->step(1.0f / 60.0f);  // the replacement takes effect
+    };
     const int start = viewer.startRow();
-    viewer.handleKey(SDLK_DOWN);
-    engine::Director::getInstance()->step(1.0f / 60.0f);  // the replacement takes effect
+    release(SDLK_DOWN);
     EXPECT_EQ(viewer.startRow(), start - 1);
     EXPECT_EQ(viewer.level(), 6);
-    viewer.handleKey(SDLK_RIGHT);
-    engine::Director::getInstance()->step(1.0f / 60.0f);
+    release(SDLK_UP);
+    EXPECT_EQ(viewer.startRow(), start);
+    release(SDLK_RIGHT);
     EXPECT_EQ(viewer.level(), 7);
+    release(SDLK_PAGEUP);
+    EXPECT_EQ(viewer.level(), 6);
+    release(SDLK_a);  // no engine key: nothing happens
+    EXPECT_EQ(viewer.level(), 6);
 }
