@@ -51,11 +51,11 @@ namespace {
 // makes a new region for every share it shows).
 constexpr std::size_t kMaxOpaqueRegions = 4096;
 
-// Every pixel of the stored rectangle has alpha 255 (an empty or outside region: no).
+// Every pixel of the stored rectangle has alpha 255 (an empty region, or one reaching
+// past the texture's edge: no).
 bool regionOpaque(const Texture2D& texture, int x0, int y0, int x1, int y1) {
     const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
-    x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, tw), y1 = std::min(y1, th);
-    if (x0 >= x1 || y0 >= y1) return false;
+    if (x0 < 0 || y0 < 0 || x1 > tw || y1 > th || x0 >= x1 || y0 >= y1) return false;
     const std::vector<uint8_t>& rgba = texture.getPixels();
     for (int y = y0; y < y1; ++y) {
         const uint8_t* p = &rgba[(std::size_t(y) * tw + x0) * 4 + 3];

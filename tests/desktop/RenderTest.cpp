@@ -245,6 +245,39 @@ TEST_F(DesktopTest, TurnedPicturesShowEveryCornerWhereTheTurnTakesIt) {
     }
 }
 
+// Opaque pictures at full alpha are drawn without blending; a translucent tint still
+// blends them, and a picture with transparent pixels still lets the ground show through.
+TEST_F(DesktopTest, OpaquePicturesCoverAndTranslucentOnesBlend) {
+    openTarget();
+    engine::Image holed;
+    holed.width = holed.height = 8;
+    holed.rgba.assign(8 * 8 * 4, 255);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 4; x < 8; ++x) holed.rgba[(y * 8 + x) * 4 + 3] = 0;  // right half clear
+    auto* holedTexture = new engine::Texture2D();
+    holedTexture->initWithImage(std::move(holed), "holed-test");
+    holedTexture->autorelease();
+
+    engine::Node* root = engine::Node::create();
+    root->addChild(rect(0, 400, 720, 480, kRed));
+    engine::Sprite* full = rotatedPictureSprite(true);  // opaque: green, red, blue
+    full->setPosition(200, 640);
+    root->addChild(full);
+    engine::Sprite* faded = rotatedPictureSprite(true);
+    faded->setPosition(400, 640);
+    faded->setOpacity(128);
+    root->addChild(faded);
+    engine::Sprite* withHole = engine::Sprite::createWithTexture(holedTexture);
+    withHole->setPosition(600, 640);
+    withHole->setScale(10);
+    root->addChild(withHole);
+    render(root);
+    EXPECT_TRUE(colourNear(pixelAtWorld(200, 580), kBlue, 2));
+    EXPECT_TRUE(colourNear(pixelAtWorld(400, 580), Rgb(127, 0, 128), 4));  // blue over red, half
+    EXPECT_TRUE(colourNear(pixelAtWorld(580, 640), kWhite, 2));
+    EXPECT_TRUE(colourNear(pixelAtWorld(620, 640), kRed, 2));  // through the clear half
+}
+
 TEST_F(DesktopTest, SheetFramesKeepTheirTrimOffsetAndRotation) {
     openTarget();
     auto* cache = engine::SpriteFrameCache::getInstance();
