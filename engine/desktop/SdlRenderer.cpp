@@ -292,8 +292,10 @@ bool SdlRenderer::drawAxisAligned(const Command& c, const ClipRegion& region) {
     const Vertex* v = c.v;  // bottom left, bottom right, top right, top left of the quad
     // Its width (v0 -> v1) and height (v0 -> v3) must run along the screen's axes, either
     // way round: quarter turns are blits too.
-    const bool widthAcross = same(v[0].y, v[1].y) && same(v[3].y, v[2].y) && same(v[0].x, v[3].x) && same(v[1].x, v[2].x);
-    const bool widthUpright = same(v[0].x, v[1].x) && same(v[3].x, v[2].x) && same(v[0].y, v[3].y) && same(v[1].y, v[2].y);
+    const bool widthAcross =
+        same(v[0].y, v[1].y) && same(v[3].y, v[2].y) && same(v[0].x, v[3].x) && same(v[1].x, v[2].x);
+    const bool widthUpright =
+        same(v[0].x, v[1].x) && same(v[3].x, v[2].x) && same(v[0].y, v[3].y) && same(v[1].y, v[2].y);
     if (!widthAcross && !widthUpright) return false;
     if (!same(v[0].u, v[3].u) || !same(v[1].u, v[2].u) || !same(v[0].v, v[1].v) || !same(v[2].v, v[3].v))
         return false;  // pictures mapped rotated take the geometry path
