@@ -25,8 +25,6 @@
 #include "engine/input/EventListener.h"
 #include "engine/scene/Scene.h"
 
-#include <SDL.h>
-
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -188,7 +186,7 @@ int main(int argc, char** argv) {
 
     engine::desktop::SdlAudioBackend::install();
     bool quit = false;
-    host.setKeyHandler([&viewer](int key) { viewer.handleKey(key); });
+    viewer.listenForKeys();
     // The back key closes the viewer (the game proper decides for itself later).
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [&quit](engine::KeyCode key, engine::Event*) {
@@ -209,6 +207,6 @@ int main(int argc, char** argv) {
     director->getEventDispatcher()->removeEventListener(keys);
     game::shutdown();
     host.close();  // the window goes before SDL itself
-    SDL_Quit();
+    engine::desktop::DesktopHost::shutdownSdl();
     return 0;
 }
