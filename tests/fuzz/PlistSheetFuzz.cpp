@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "engine/render/Plist.h"
+#include "engine/render/RenderReset.h"
 #include "engine/render/SpriteFrameCache.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -21,5 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cache->removeSpriteFramesFromFile("sheets/fuzz.plist");
     cache->removeSpriteFrames();
     fuzz::drainPool();
+    engine::resetRenderCachesForTests();  // the sheet's texture, if one was found
     return 0;
 }
