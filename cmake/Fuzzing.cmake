@@ -3,8 +3,8 @@
 # Every build makes each target a replay program (tests/fuzz/ReplayMain.cpp) that ctest
 # runs over the target's seed files, so the seeds and every input that once crashed a
 # reader (tests/fuzz/regressions/NAME/) are checked by the normal and sanitized suites.
-# With GAME_FUZZ=ON (clang only; scripts/fuzz configures it) the same target links
-# libFuzzer instead and scripts/fuzz runs it for a while from those seeds.
+# With GAME_FUZZ=ON (clang only) the same target links libFuzzer instead, and
+# scripts/fuzz runs it for a while from those seeds.
 
 option(GAME_FUZZ "Build the fuzz targets with libFuzzer (clang, with GAME_SANITIZE)" OFF)
 
@@ -26,7 +26,7 @@ endif()
 # tests/fuzz/regressions/NAME/ are always seeds too. The seed list is written to
 # <build>/fuzz/NAME.seeds (one path a line), which scripts/fuzz reads.
 # The target is built with the fuzz_targets target, and ctest replays the seeds as the
-# test "fuzz.NAME" (except in GAME_FUZZ builds, where scripts/fuzz runs them).
+# test "fuzz.NAME" (in every build, libFuzzer's or not).
 function(game_add_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;CORPUS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -57,6 +57,8 @@ function(game_add_fuzz_target name)
     GAME_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   if(GAME_FUZZ)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    # Given files (not folders), libFuzzer runs each once and stops.
+    add_test(NAME fuzz.${name} COMMAND ${target} ${seeds} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   else()
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
     add_test(NAME fuzz.${name} COMMAND ${target} --seeds "${CMAKE_BINARY_DIR}/fuzz/${name}.seeds"
