@@ -1,14 +1,23 @@
 // The TMX reader on any bytes: a map loads or fails with a log line, and what loads
-// answers every cell of every layer.
+// answers every cell of every layer. Bytes after a line "%%" are the object template
+// "maps/t.tx", so template expansion is fuzzed too.
 
 #include "FuzzSupport.h"
 
+#include "engine/services/FileUtils.h"
 #include "engine/tmx/TMXTiledMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::startEngine();
+    std::string xml = fuzz::text(data, size);
+    auto* files = engine::FileUtils::getInstance();
+    const std::size_t split = xml.find("\n%%\n");
+    if (split != std::string::npos) {
+        files->addMemoryFile("maps/t.tx", xml.substr(split + 4));
+        xml.resize(split);
+    }
     // Beside the shipped maps, so an external tileset resolves as it would in the game.
-    if (engine::TMXTiledMap* map = engine::TMXTiledMap::createWithXML(fuzz::text(data, size), "maps/fuzz.tmx")) {
+    if (engine::TMXTiledMap* map = engine::TMXTiledMap::createWithXML(xml, "maps/fuzz.tmx")) {
         for (engine::TMXLayer* layer : map->getLayers()) {
             engine::Size cells = layer->getLayerSize();
             for (float row = -1; row <= cells.height && row < 64; ++row)
@@ -25,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
+    files->clearMemoryFiles();
     fuzz::drainPool();
     return 0;
 }
