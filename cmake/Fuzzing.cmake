@@ -12,6 +12,11 @@ if(GAME_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "GAME_FUZZ needs clang (CC=clang CXX=clang++), see scripts/fuzz")
   endif()
+  if(NOT GAME_SANITIZE)
+    # The sanitizer runtime also serves the coverage hooks of the programs that do not
+    # link libFuzzer (the test suites).
+    message(FATAL_ERROR "GAME_FUZZ needs GAME_SANITIZE=ON")
+  endif()
   # Coverage feedback for every library the targets link; libFuzzer itself is linked
   # into the targets only.
   add_compile_options(-fsanitize=fuzzer-no-link)
