@@ -124,6 +124,9 @@ public:
     void matchTilesSelected(const engine::RefVector<MTile>& cells, bool quiet);
     void matchAddSpecialGem();
     engine::RefVector<MTile> getTileSpecialGemNotWaittingErease_CR(const engine::RefVector<MTile>& cells) const;
+    void addLabelScore(int score, const engine::Vec2& position, float delay);
+    void addParticleNode(const std::string& layoutPath, const std::string& soundKey, const engine::Vec2& position,
+                         float delay, int emissionRate);
     // End of chain resolution section.
 
     ~AlgorithmGame() override;
