@@ -16,6 +16,7 @@
 #include "engine/base/Value.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -116,17 +117,69 @@ public:
     void matchAddItemMission();
     void matchConvertGemToBlock();
 
+    // --- chain preview (AlgorithmGamePreview.cpp) ---
+    // The point lies inside the cell's sprite box shrunk by 15 points on every side.
+    bool touchInTile(const engine::Vec2& coord, const engine::Vec2& point) const;
+    // Highlights what the chain being drawn would clear, and takes the highlights away.
+    void matchShowTilesSelecting(const engine::RefVector<MTile>& chain);
+    void hideTilesShowSelected();
+    void matchHideTilesSelecting();
+
     // The shown window holds an object under this type key.
     bool windowHas(const std::string& typeKey) const;
 
     // Chain resolution, scoring, markers, labels and effects
     // (AlgorithmGameChain.cpp and its neighbours; edited by the rules' owner).
+    // A copy of the special-gem thresholds.
+    std::vector<int> getSpecialGemData() const;
+    // Resolves a released chain (quiet: the bonus phase's single cells): flags, gem-connect
+    // mission, guns, scores, erasures, markers, then the row / column / cross clear.
     void matchTilesSelected(const engine::RefVector<MTile>& cells, bool quiet);
-    void matchAddSpecialGem();
+    void matchClearByGun(const engine::RefVector<MTile>& cells, float delay);
+    void matchScoreConnect(const engine::RefVector<MTile>& cells);
+    void matchEraseTilesByNormalGem(const engine::RefVector<MTile>& cells, float delay);
+    void matchEraseTilesBySpecialGem(MTile* centre, const engine::RefVector<MTile>& cells, float delay);
+    // Cells whose gem is a row or column gem, in list order.
+    engine::RefVector<MTile> getTilesHaveGemClearCR(const engine::RefVector<MTile>& cells) const;
+    // The same with no erase pending and no cage.
     engine::RefVector<MTile> getTileSpecialGemNotWaittingErease_CR(const engine::RefVector<MTile>& cells) const;
+    // Gun gems with no erase pending (a caged gun counts).
+    engine::RefVector<MTile> getTileSpecialGemNotWaittingErease_GUN(const engine::RefVector<MTile>& cells) const;
+    // Turns the pending markers into row and column gems on random plain gems.
+    void matchAddSpecialGem();
+    // Adds a score to the HUD at once and shows its label after the delay.
     void addLabelScore(int score, const engine::Vec2& position, float delay);
+    // Plays the sound and shows the effect layout after the delay (no layout: sound only).
     void addParticleNode(const std::string& layoutPath, const std::string& soundKey, const engine::Vec2& position,
                          float delay, int emissionRate);
+
+    // Geometry over the shown window (AlgorithmGameLines.cpp).
+    engine::RefVector<MTile> getTilesSurround(const int& column, const int& row) const;
+    engine::RefVector<MTile> getTilesSurround(const engine::Vec2& coord) const;
+    // Right, up, left, down.
+    engine::RefVector<MTile> getTilesSurroundSameColumnOrRow(const int& column, const int& row) const;
+    engine::RefVector<MTile> getTilesSurroundSameColumnOrRow(const engine::Vec2& coord) const;
+    // (below, above) / (left, right), each from the centre outwards.
+    std::pair<engine::RefVector<MTile>, engine::RefVector<MTile>> getTilesAtColumn(const engine::Vec2& coord) const;
+    std::pair<engine::RefVector<MTile>, engine::RefVector<MTile>> getTilesAtRow(const engine::Vec2& coord) const;
+    engine::RefVector<MTile> getTilesCross_TR(const engine::Vec2& coord) const;
+    engine::RefVector<MTile> getTilesCross_TL(const engine::Vec2& coord) const;
+    engine::RefVector<MTile> getTilesCross_BL(const engine::Vec2& coord) const;
+    engine::RefVector<MTile> getTilesCross_BR(const engine::Vec2& coord) const;
+    // Line, cross and gun clears, timed from `delay`.
+    void matchClearColumnAtCoord(const engine::Vec2& coord, const float& delay, bool cross, bool scoreCentre);
+    void matchClearRowAtCoord(const engine::Vec2& coord, const float& delay, bool cross, bool scoreCentre);
+    void matchClearColumnRowAtCoord(const engine::Vec2& coord, const float& delay, bool scoreCentre);
+    void matchScoreClear_COR(MTile* centre, const engine::RefVector<MTile>& cells, float delay, bool scoreCentre);
+    void matchScoreClear_CAR(MTile* centre, const engine::RefVector<MTile>& cells, float delay, bool scoreCentre);
+    void matchClearByGunAtCoord(const engine::Vec2& coord, float delay);
+    void matchClearCross(const std::string& key, const engine::Vec2& coord, float delay);
+
+    // Reactions of colour-collecting blocks, enemies and jumpers to a hit (their phases come
+    // with those objects' rules; until then a hit changes nothing on them).
+    void matchUpdateBlockChangeColor(MTile* from, MTile* cell);
+    void matchStunEnemy(MTile* cell);
+    void matchJumperRun(MTile* cell);
     // End of chain resolution section.
 
     ~AlgorithmGame() override;
