@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -130,7 +132,20 @@ TEST(LevelTool, MissingOrBadMapsAndBadArgumentsFailClearly) {
     }
 }
 
-TEST(LevelTool, TheShippedLevelsBuildAndTogetherUseEveryObjectType) {
+// The showcase maps of the fixtures paint every object kind on the board; they are read
+// with the game's own data (a resource directory of the shipped data and those maps).
+std::string showcaseResources() {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("levels_showcase_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::error_code ignored;
+    fs::create_directory_symlink(fs::path(GAME_SOURCE_DIR) / "Resources" / "data", dir / "data", ignored);
+    fs::create_directory_symlink(fs::path(GAME_FIXTURES_DIR) / "showcase" / "maps", dir / "maps", ignored);
+    return dir.string();
+}
+
+TEST(LevelTool, TheShowcaseLevelsBuildAndTogetherUseEveryObjectType) {
+    const std::string resources = showcaseResources();
     std::set<std::string> types;
     std::set<std::string> modes;
     std::set<std::string> teleStates;
@@ -139,7 +154,7 @@ TEST(LevelTool, TheShippedLevelsBuildAndTogetherUseEveryObjectType) {
     bool tall = false, narrowWithNull = false, tutorialGame = false, tutorialItem = false;
     bool openPath = false, closedPath = false;
     for (int level = 1; level <= 12; ++level) {
-        ToolRun run = runTool("--json " + std::to_string(level));
+        ToolRun run = runTool("--resources '" + resources + "' --json " + std::to_string(level));
         ASSERT_EQ(run.status, 0) << "level " << level;
         rapidjson::Document doc;
         doc.Parse(run.out.c_str());
