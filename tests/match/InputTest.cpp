@@ -160,6 +160,10 @@ TEST_F(ChainInput, MarkerWalkSoundsAndPraiseTexts) {
     for (int c = 0; c < 8; ++c) EXPECT_FALSE(hasMarker(cell(c, 1))) << "released: " << c;
     EXPECT_EQ(playedCount("combo2"), 1) << "a chain of eight praises with combo2";
     EXPECT_EQ(playedCount("combo1"), 0);
+    // The praise text stands on the effect node for its "in" clip, then leaves.
+    EXPECT_NE(board()->effectSprite->getChildByName("text_greet"), nullptr);
+    runFrames(52);
+    EXPECT_EQ(board()->effectSprite->getChildByName("text_greet"), nullptr);
 }
 
 TEST_F(ChainInput, TouchesRefusedWhileTheBoardMovesOrTheLevelIsWon) {
