@@ -31,9 +31,11 @@ class Level;
 class MTile;
 
 class RulesTest : public MatchTest {
-protected:
+public:
     static constexpr float kNormalStep = 0.0625f;
     static constexpr float kSpecialStep = 0.125f;
+
+protected:
 
     void SetUp() override;
     void TearDown() override;
