@@ -1,6 +1,6 @@
 #include "app/game/HeadlessRun.h"
 
-#include "app/game/LevelViewer.h"
+#include "app/game/GameScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
@@ -35,10 +35,9 @@ engine::Scene* demoScene() {
 FrameStats runHeadless(int levelNumber, long frames) {
     FrameStats stats;
     auto* director = engine::Director::getInstance();
-    engine::Scene* scene = createLevelScene(levelNumber);
-    stats.scene = scene ? "level " + std::to_string(levelNumber) : "demo";
-    if (!scene) scene = demoScene();
-    director->runWithScene(scene);
+    const bool game = startGameScene(levelNumber) != nullptr;
+    stats.scene = game ? "level " + std::to_string(levelNumber) : "demo";
+    if (!game) director->runWithScene(demoScene());
     const float dt = 1.0f / 60.0f;
     const auto start = std::chrono::steady_clock::now();
     for (long i = 0; i < frames; ++i) {

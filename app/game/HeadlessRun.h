@@ -17,8 +17,8 @@ struct FrameStats {
     std::string scene;  // what ran: "level N" or "demo"
 };
 
-// Runs the level's viewer scene (or, without the board or the level, a small demo scene
-// of moving sprites) for `frames` frames.
+// Runs the level's game scene (or, without the level, a small demo scene of moving
+// sprites) for `frames` frames.
 FrameStats runHeadless(int levelNumber, long frames);
 
 std::string formatStats(const FrameStats& stats);

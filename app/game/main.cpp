@@ -1,16 +1,20 @@
-// game: the program. For now it is the level viewer until the match engine exists.
+// game: the program. Until the start-up screens exist it opens the game scene of a level.
 //
-//   game [--resources DIR] [--level N] [--frames N] [--screenshot FILE] [--headless]
+//   game [--resources DIR] [--level N] [--frames N] [--screenshot FILE] [--headless] [--viewer]
 //
-//   (no mode)          a window showing level N; left/right switch levels, up/down
-//                      scroll the shown window, Escape/Backspace quits (after N
-//                      frames when --frames is given)
-//   --screenshot FILE  renders N frames offscreen (no display needed) and writes FILE
-//   --headless         runs N frames without rendering and prints frame statistics
+//   (no mode)          a window playing level N with the mouse; Escape/Backspace quits
+//                      (after N frames when --frames is given)
+//   --screenshot FILE  renders N frames of the game scene offscreen (no display needed)
+//                      and writes FILE
+//   --headless         runs N frames of the game scene without rendering and prints
+//                      frame statistics
+//   --viewer           the level viewer in place of the game scene: left/right switch
+//                      levels, up/down scroll the shown window
 //
 // Exit status: 0 done, 1 bad arguments, 2 resources or level missing, 3 no display /
 // screenshot failed.
 #include "app/game/GameBoot.h"
+#include "app/game/GameScene.h"
 #include "app/game/HeadlessRun.h"
 #include "app/game/LevelViewer.h"
 #include "engine/core/Director.h"
@@ -32,12 +36,13 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: game [--resources DIR] [--level N] [--frames N] [--screenshot FILE] [--headless]\n"
+                 "usage: game [--resources DIR] [--level N] [--frames N] [--screenshot FILE] [--headless] [--viewer]\n"
                  "  --resources DIR    resource directory (default: $GAME_RESOURCES, else the project's)\n"
                  "  --level N          level to show (default 1)\n"
                  "  --frames N         frames to run (default 60 with --screenshot / --headless)\n"
                  "  --screenshot FILE  render offscreen and write a PNG\n"
                  "  --headless         run without rendering and print frame statistics\n"
+                 "  --viewer           show the level viewer instead of playing the level\n"
                  "  --size WxH         frame size in pixels (default 720x1280 offscreen, 450x800 window)\n");
 }
 
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
     long width = 0, height = 0;
     std::string screenshot;
     bool headless = false;
+    bool viewerOnly = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -74,6 +80,8 @@ int main(int argc, char** argv) {
                 return usage(), 1;
         } else if (!std::strcmp(a, "--headless")) {
             headless = true;
+        } else if (!std::strcmp(a, "--viewer")) {
+            viewerOnly = true;
         } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
             usage();
             return 0;
@@ -108,7 +116,7 @@ int main(int argc, char** argv) {
     }
 
     game::LevelViewer viewer;
-    if (!viewer.show(int(level))) {
+    if (viewerOnly ? !viewer.show(int(level)) : !game::startGameScene(int(level))) {
         std::fprintf(stderr, "game: level %ld cannot be shown (missing or unreadable map)\n",
                      level);
         game::shutdown();
@@ -127,7 +135,7 @@ int main(int argc, char** argv) {
 
     engine::desktop::SdlAudioBackend::install();
     bool quit = false;
-    host.setKeyHandler([&viewer](int key) { viewer.handleKey(key); });
+    if (viewerOnly) host.setKeyHandler([&viewer](int key) { viewer.handleKey(key); });
     // The back key closes the viewer (the game proper decides for itself later).
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [&quit](engine::KeyCode key, engine::Event*) {
@@ -139,7 +147,7 @@ int main(int argc, char** argv) {
     host.runLoop([&] {
         // A resized window shows a different visible rectangle: lay the level out again.
         const engine::Size now = director->getOpenGLView()->getFrameSize();
-        if (now != frame) {
+        if (now != frame && viewerOnly) {
             frame = now;
             viewer.show(viewer.level(), viewer.startRow());
         }
