@@ -57,6 +57,8 @@ void AlgorithmGame::matchGame() {
     matchAddItemMission();
     matchConvertGemToBlock();
     matchEndGame();
+    // An out-of-moves or out-of-time popup halts play from here on.
+    if (!isContinueGame()) return;
     matchpreWinGame();
     AlgorithmTransform* transform = AlgorithmTransform::getInstance();
     if (level && !level->transformPaths.empty() && transform->getAttr<bool>("transformpath", true))
