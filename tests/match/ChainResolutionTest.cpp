@@ -30,14 +30,6 @@ constexpr float D3 = 3 * s;  // a chain of three: its line starts when its last 
 
 using Coords = std::vector<std::pair<int, int>>;
 
-struct LabelSeen {
-    int value;
-    float delay;
-    bool operator==(const LabelSeen& o) const { return value == o.value && std::fabs(delay - o.delay) < 1e-4f; }
-};
-
-std::ostream& operator<<(std::ostream& out, const LabelSeen& l) { return out << "(" << l.value << " at " << l.delay << ")"; }
-
 // An expected erase timer: cell, type key, seconds.
 struct Timer {
     int column, row;
@@ -59,25 +51,6 @@ struct ResolutionCase {
 
 class ChainResolution : public RulesTest {
 protected:
-    // The labels on the effect node, with the moment each one shows: a label waiting d
-    // seconds shows on the first 1/64 s frame that reaches d (d = 0: the first frame).
-    std::vector<LabelSeen> watchLabels() {
-        std::vector<engine::Label*> labels;
-        for (engine::Node* child : effects->getChildren())
-            if (auto* label = dynamic_cast<engine::Label*>(child)) labels.push_back(label);
-        std::map<engine::Label*, float> shown;
-        for (int frame = 1; frame < 200 && shown.size() < labels.size(); ++frame) {
-            step(harness::kExactDt);
-            for (engine::Label* label : labels)
-                if (!shown.count(label) && label->getScale() > 0)
-                    shown[label] = frame == 1 ? 0.0f : static_cast<float>(frame) * harness::kExactDt;
-        }
-        std::vector<LabelSeen> seen;
-        for (engine::Label* label : labels)
-            seen.push_back({std::stoi(label->getString()), shown.count(label) ? shown[label] : -1.0f});
-        return seen;
-    }
-
     std::vector<Timer> timersOnBoard() const {
         std::vector<Timer> timers;
         for (int r = 0; r < 3; ++r)
@@ -179,7 +152,7 @@ TEST_F(ChainResolution, TableOfChains) {
         EXPECT_EQ(rules->getAttr<int>("numberGemSpecialCreate", -1), 0);
         EXPECT_EQ(timesPlayed("elec"), c.elec ? 1 : 0);
         EXPECT_EQ(watchLabels(), c.labels);
-        for (engine::Node* child : std::vector<engine::Node*>(effects->getChildren())) child->removeFromParent();
+        clearEffects();
     }
 }
 
@@ -272,7 +245,7 @@ TEST_F(ChainResolution, ScoreLabelsTakeTheirColourBand) {
     for (const Case& c : {Case{0, own}, Case{199, own}, Case{200, {0, 255, 164}}, Case{250, {0, 255, 56}},
                           Case{349, {144, 255, 0}}, Case{350, {255, 135, 0}}, Case{400, {255, 0, 170}},
                           Case{749, {158, 0, 255}}, Case{750, {255, 13, 0}}}) {
-        for (engine::Node* child : std::vector<engine::Node*>(effects->getChildren())) child->removeFromParent();
+        clearEffects();
         rules->addLabelScore(c.score, {10, 20}, 0);
         if (c.score < 1) {
             EXPECT_TRUE(effects->getChildren().empty());

@@ -9,6 +9,7 @@
 #include "board/NullObject.h"
 #include "board/Tele.h"
 #include "engine/core/Director.h"
+#include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "match/AlgorithmGame.h"
@@ -16,6 +17,9 @@
 #include "match/RulesData.h"
 #include "services/GameConstants.h"
 #include "services/MConfig.h"
+
+#include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -30,6 +34,14 @@ std::string textOf(T value) {
 }
 
 } // namespace
+
+bool LabelSeen::operator==(const LabelSeen& o) const {
+    return value == o.value && std::fabs(delay - o.delay) < 1e-4f;
+}
+
+std::ostream& operator<<(std::ostream& out, const LabelSeen& label) {
+    return out << "(" << label.value << " at " << label.delay << ")";
+}
 
 void RulesTest::SetUp() {
     MatchTest::SetUp();
@@ -197,4 +209,25 @@ bool RulesTest::settleBoard(int maxFrames) {
 void RulesTest::runFor(float seconds) {
     const int frames = static_cast<int>(seconds / harness::kExactDt + 0.5f);
     for (int i = 0; i < frames; ++i) step(harness::kExactDt);
+}
+
+std::vector<LabelSeen> RulesTest::watchLabels() {
+    std::vector<engine::Label*> labels;
+    for (engine::Node* child : effects->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) labels.push_back(label);
+    std::map<engine::Label*, float> shown;
+    for (int frame = 1; frame < 400 && shown.size() < labels.size(); ++frame) {
+        step(harness::kExactDt);
+        for (engine::Label* label : labels)
+            if (!shown.count(label) && label->getScale() > 0)
+                shown[label] = frame == 1 ? 0.0f : static_cast<float>(frame) * harness::kExactDt;
+    }
+    std::vector<LabelSeen> seen;
+    for (engine::Label* label : labels)
+        seen.push_back({std::stoi(label->getString()), shown.count(label) ? shown[label] : -1.0f});
+    return seen;
+}
+
+void RulesTest::clearEffects() {
+    for (engine::Node* child : std::vector<engine::Node*>(effects->getChildren())) child->removeFromParent();
 }

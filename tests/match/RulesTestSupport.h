@@ -17,6 +17,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
 
+#include <iosfwd>
 #include <map>
 #include <set>
 #include <string>
@@ -29,6 +30,14 @@ class AlgorithmGame;
 class AlgorithmTransform;
 class Level;
 class MTile;
+
+// A score label as the player sees it: its value and the moment it shows.
+struct LabelSeen {
+    int value;
+    float delay;
+    bool operator==(const LabelSeen& o) const;
+};
+std::ostream& operator<<(std::ostream& out, const LabelSeen& label);
 
 class RulesTest : public MatchTest {
 public:
@@ -55,6 +64,12 @@ public:
     bool settleBoard(int maxFrames = 600);
     // Steps the scene by 1/64 s frames for `seconds`.
     void runFor(float seconds);
+    // The labels on the effect node in the order made, with the moment each one shows
+    // (frames of 1/64 s are run until all have shown): a label waiting d seconds shows on
+    // the first frame that reaches d (d = 0: the first frame).
+    std::vector<LabelSeen> watchLabels();
+    // Removes every node from the effect node.
+    void clearEffects();
 
     engine::RefVector<MTile> cellsAt(const std::vector<std::pair<int, int>>& coords) const;
     MTile* at(int column, int row) const;
