@@ -99,7 +99,9 @@ TEST_F(MatchTest, PhaseGatesAndKeysAfterwards) {
             } else {
                 ASSERT_NE(it, rules()->attributes.end()) << key << " should be present";
                 EXPECT_EQ(it->second.asBool(), value.asBool()) << key;
-                if (value.getType() == engine::Value::Type::STRING) EXPECT_EQ(it->second.asString(), value.asString());
+                if (value.getType() == engine::Value::Type::STRING) {
+                    EXPECT_EQ(it->second.asString(), value.asString()) << key;
+                }
             }
         }
     }
