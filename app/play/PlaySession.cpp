@@ -18,6 +18,7 @@
 #include "match/LayerGamePlay.h"
 #include "match/MainGame.h"
 #include "match/MatchScreens.h"
+#include "platform/KvPlatform.h"
 #include "screens/MatchScreensSetup.h"
 #include "services/GameConstants.h"
 
@@ -75,6 +76,9 @@ PlaySession::~PlaySession() {
 }
 
 bool PlaySession::start(const Options& options, std::string& error) {
+    // The platform reseeds rand() from the clock when it is first made: make it now, so
+    // the seed below decides both streams.
+    KvPlatform::getInstance();
     engine::random::seed(options.seed);
     engine::random::cSeed(options.seed);
     clockMillis_ = kPinnedMillis;
@@ -303,8 +307,13 @@ AutoplayResult PlaySession::autoplay(int moves) {
     const long frameCap = 60L * 60 * 30;  // half an hour of play
     int fruitless = 0;
     while (result.moves < moves) {
-        idle();
+        const bool quiet = idle();
         if (levelEnded()) break;
+        if (!quiet) {
+            result.outcome = Outcome::Stuck;
+            result.detail = "the board did not settle within a minute";
+            break;
+        }
         if (frame_ > frameCap) {
             result.outcome = Outcome::FrameCap;
             break;
