@@ -11,6 +11,8 @@
 #include "match/MatchScreens.h"
 
 void MainGame::newGame(Level* newLevel, Hud* newHud) {
+    // A level that could not be built leaves an empty board rather than a broken one.
+    if (!newLevel) return;
     if (level && level != newLevel) level->release();
     level = newLevel;
     hud = newHud;

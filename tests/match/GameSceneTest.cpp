@@ -12,6 +12,9 @@
 #include "match/LayerGamePlay.h"
 #include "match/MainGame.h"
 #include "match/MatchScreens.h"
+#include "services/VisibleRect.h"
+
+#include <cmath>
 
 #include <algorithm>
 #include <map>
@@ -131,10 +134,47 @@ TEST_F(MatchTest, TallLevelGlidesToItsStartWindowBeforeTouches) {
     EXPECT_FLOAT_EQ(board()->effectSprite->getPositionY(), target);
 }
 
+TEST_F(MatchTest, AMissingLevelLeavesAnEmptyBoard) {
+    auto* layer = engine::createAutoreleased<LayerGamePlay>();
+    layer->replaceScene(false);
+    layer->newGame(Level::create(99), false);
+    runFrames(10);
+    EXPECT_EQ(layer->mainGame->level, nullptr);
+    harness::tap({360, 640});
+}
+
 TEST_F(MatchTest, BackKeyDoesNothing) {
     ASSERT_TRUE(startLevel(1));
     step();
     harness::pressBack();
     step();
     EXPECT_TRUE(LayerGamePlay::have());
+}
+
+TEST_F(MatchTest, DeviceShapesScaleTheBoard) {
+    struct Case {
+        float frameWidth, frameHeight;
+        float layerScale, rootScale;
+    };
+    for (const Case c : {Case{720, 1280, 1.0f, 1.0f}, Case{768, 1024, 0.75f * 0.85f / 0.667f, 0.75f}}) {
+        SCOPED_TRACE(c.frameWidth);
+        harness::useGameView(c.frameWidth, c.frameHeight);
+        VisibleRect::s_visibleRect = engine::Rect();
+        ASSERT_TRUE(startLevel(1));
+        step();
+        EXPECT_FLOAT_EQ(board()->getScale(), c.layerScale);
+        EXPECT_FLOAT_EQ(board()->boardRoot->getScale(), c.rootScale);
+    }
+}
+
+TEST_F(MatchTest, GoalPopupOverANewGameHaltsPlay) {
+    MatchScreens::get().createMissionInfo = [](Level*) { return engine::Node::create(); };
+    auto* layer = engine::createAutoreleased<LayerGamePlay>();
+    layer->replaceScene(false);
+    layer->newGame(Level::create(2), true);
+    step();
+    ASSERT_NE(engine::Director::getInstance()->getRunningScene()->getChildByName("LayerMissionInfo"), nullptr);
+    const float seconds = layer->hud->typeMapValue;
+    runFrames(60);
+    EXPECT_FLOAT_EQ(layer->hud->typeMapValue, seconds);
 }

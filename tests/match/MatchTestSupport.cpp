@@ -20,6 +20,7 @@
 #include "services/MConfig.h"
 #include "services/Sound.h"
 #include "services/UserData.h"
+#include "services/VisibleRect.h"
 
 #include <map>
 
@@ -33,6 +34,7 @@ void MatchTest::SetUp() {
     files->setResourceRoot(std::string(GAME_SOURCE_DIR) + "/Resources/");
     files->setSearchPaths({fixtureRoot()});
     harness::useGameView(720, 1280);
+    VisibleRect::s_visibleRect = engine::Rect();  // read again from this view
     Sound::resetForTests();
     UserData::resetForTests();
     FbRemoteConfig::resetForTests();
