@@ -8,6 +8,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
+#include "match/AlgorithmConnect.h"
 #include "match/MatchScreens.h"
 #include "services/Kit.h"
 #include "services/VisibleRect.h"
@@ -53,6 +54,13 @@ int beltEndCode(const engine::Vec2& cell, const engine::Vec2& neighbour) {
 
 MainGame::~MainGame() {
     hintTiles.clear();
+    // A chain still being drawn when the scene goes holds this level's cells: drop it, so
+    // the next game starts with no chain (its touch's end will never come).
+    AlgorithmConnect* connect = AlgorithmConnect::getInstance();
+    if (level && !connect->selectedTiles.empty() && level->allTiles.contains(connect->selectedTiles.front())) {
+        for (MTile* cell : connect->unSelectAllTiles()) cell->setAttr<bool>("tileselect", false);
+        connect->unLines();
+    }
     if (level) level->release();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
+#include "match/AlgorithmConnect.h"
 #include "match/Hud.h"
 #include "match/LayerGamePlay.h"
 #include "match/MainGame.h"
@@ -177,4 +178,18 @@ TEST_F(MatchTest, GoalPopupOverANewGameHaltsPlay) {
     const float seconds = layer->hud->typeMapValue;
     runFrames(60);
     EXPECT_FLOAT_EQ(layer->hud->typeMapValue, seconds);
+}
+
+TEST_F(MatchTest, AChainDrawnWhenTheSceneGoesIsDroppedWithIt) {
+    ASSERT_TRUE(startLevel(1));
+    ASSERT_TRUE(settle());
+    harness::press(cellPoint(0, 0));
+    ASSERT_EQ(AlgorithmConnect::getInstance()->selectedTiles.size(), 1u);
+    ASSERT_TRUE(startLevel(1));  // the next game replaces the scene
+    step();
+    EXPECT_TRUE(AlgorithmConnect::getInstance()->selectedTiles.empty());
+    ASSERT_TRUE(settle());
+    harness::press(cellPoint(0, 0), 1);
+    EXPECT_EQ(AlgorithmConnect::getInstance()->selectedTiles.size(), 1u);
+    harness::release(cellPoint(0, 0), 1);
 }
