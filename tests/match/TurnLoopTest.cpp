@@ -258,3 +258,14 @@ TEST_F(MatchTest, QueuedBlockGroupChangeNeverHoldsTheSettleBack) {
     EXPECT_FALSE(rules()->haveUpdateBlock());
     EXPECT_NE(cell(3, 3)->getChild<Gem*>(), nullptr) << "the hole was refilled";
 }
+
+TEST_F(MatchTest, AFrameThatMovesTheWindowDoesNothingElse) {
+    ASSERT_TRUE(startLevel(3));  // glides from row 0 to row 3 over 18 frames
+    cell(2, 5)->setTypeWaittingErase("gem", 0.001f);
+    runFrames(10, 1.0f / 64);
+    EXPECT_NE(board()->tileLayer->getPositionY(), -3 * MTile::_tileSize.height);
+    EXPECT_FLOAT_EQ(cell(2, 5)->waitingErase.at("gem"), 0.001f) << "no cell ticked while the window moved";
+    EXPECT_TRUE(board()->hintTiles.empty()) << "no hint either";
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(cell(2, 5)->waitingErase.empty());
+}
