@@ -76,11 +76,6 @@ PlaySession::~PlaySession() {
 }
 
 bool PlaySession::start(const Options& options, std::string& error) {
-    // The platform reseeds rand() from the clock when it is first made: make it now, so
-    // the seed below decides both streams.
-    KvPlatform::getInstance();
-    engine::random::seed(options.seed);
-    engine::random::cSeed(options.seed);
     clockMillis_ = kPinnedMillis;
     engine::clock::pinMillis(clockMillis_);
     engine::clock::setLocalOffset(0);
@@ -88,7 +83,9 @@ bool PlaySession::start(const Options& options, std::string& error) {
     auto* files = engine::FileUtils::getInstance();
     std::string writable = options.writable;
     if (writable.empty()) {
-        const auto dir = std::filesystem::temp_directory_path() / ("play_" + std::to_string(getpid()));
+        static int sessions = 0;
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("play_" + std::to_string(getpid()) + "_" + std::to_string(++sessions));
         std::error_code ignored;
         std::filesystem::create_directories(dir, ignored);
         temporaryWritable_ = dir.string();
@@ -99,6 +96,11 @@ bool PlaySession::start(const Options& options, std::string& error) {
         return false;
     }
     files->setWritablePath(writable);
+    // The platform reseeds rand() from the clock when it is first made: make it now, so
+    // the seed decides both streams.
+    KvPlatform::getInstance();
+    engine::random::seed(options.seed);
+    engine::random::cSeed(options.seed);
 
     if (!game::boot(options.resources)) {
         error = "no game data in " + options.resources + " (data/config.xml is missing)";

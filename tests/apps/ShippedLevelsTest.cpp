@@ -264,4 +264,18 @@ TEST(ShippedLevels, ItemTutorialsNameBoostersThatActOnACell) {
     }
 }
 
+// Every effect a board object shows when it is erased is a layout the game ships.
+TEST(ShippedLevels, CatalogueEffectsNameShippedLayouts) {
+    int effects = 0;
+    for (const auto& type : catalogue())
+        for (const auto& entry : type.second) {
+            const std::string effect = get(entry.second, "effect");
+            if (effect.empty()) continue;
+            ++effects;
+            EXPECT_TRUE(std::filesystem::exists(kResources + "/" + effect))
+                << type.first << " " << entry.first << ": " << effect;
+        }
+    EXPECT_GT(effects, 0);
+}
+
 } // namespace
