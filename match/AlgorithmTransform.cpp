@@ -171,8 +171,15 @@ bool AlgorithmTransform::matchesFallingCross() {
     if (!level) return false;
     const Window w = windowOf(level);
     bool moved = false;
+    // Only a cell without a movable piece can be filled: a column without one is passed over
+    // at once (the common case of a settling board).
+    auto hasRoom = [&](int c) {
+        for (int r = w.startRow; r < w.endRow; ++r)
+            if (MTile* cell = level->tileAt(c, r); cell && !cell->isTileHaveChildTranform()) return true;
+        return false;
+    };
     for (int c = w.startColumn; c < w.endColumn; ++c) {
-        if (haveTitleWaitingRemoveAtColumn(c)) continue;
+        if (!hasRoom(c) || haveTitleWaitingRemoveAtColumn(c)) continue;
         bool blocker = false;
         for (int r = w.endRow - 1; r >= w.startRow; --r) {
             MTile* cell = level->tileAt(c, r);
