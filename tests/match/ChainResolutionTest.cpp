@@ -14,6 +14,7 @@
 #include "engine/services/AudioEngine.h"
 #include "match/AlgorithmGame.h"
 #include "match/AlgorithmTransform.h"
+#include "match/Hud.h"
 #include "match/RulesData.h"
 #include "services/Sound.h"
 
@@ -258,6 +259,37 @@ TEST_F(ChainResolution, ScoreLabelsTakeTheirColourBand) {
         EXPECT_EQ(label->getColor(), c.colour) << c.score;
         EXPECT_EQ(label->getLocalZOrder(), 2);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The same rules in a running game scene: a chain drawn by touches scores into the HUD, its
+// row gem clears the row of its last cell, and the board refills with every cell taken.
+class ChainInTheGame : public MatchTest {};
+
+TEST_F(ChainInTheGame, ADrawnChainWithARowGemScoresClearsItsRowAndRefills) {
+    ASSERT_TRUE(startLevel(201));  // 8 by 12, all red; the window shows rows 3 to 11
+    ASSERT_EQ(level()->getAttr<int>("startRow"), 3);
+    runFrames(120);
+    ASSERT_TRUE(settle());
+    Gem* rowGem = cell(0, 4)->getChild<Gem*>();
+    rowGem->state = "row";
+    rowGem->setFrameDefault(0);
+    const float movesBefore = hud()->typeMapValue;
+    drawChain({{0, 3}, {0, 4}, {0, 5}});
+    // 20 + 20 for the first two cells, 200 + 20 for the last, 30 for each of the 7 cells of
+    // row 5 beside it.
+    EXPECT_EQ(hud()->valueAttrs["score"], 470);
+    EXPECT_FLOAT_EQ(hud()->typeMapValue, movesBefore - 1);
+    for (int c = 1; c < 8; ++c) EXPECT_EQ(cell(c, 5)->waitingErase.count("gem"), 1u) << c;
+    ASSERT_TRUE(settle());
+    for (int r = 3; r < 12; ++r)
+        for (int c = 0; c < 8; ++c) {
+            EXPECT_NE(cell(c, r)->getChild<Gem*>(), nullptr) << c << ", " << r;
+            EXPECT_TRUE(cell(c, r)->waitingErase.empty()) << c << ", " << r;
+        }
 }
 
 } // namespace
