@@ -13,6 +13,7 @@
 #include "match/AlgorithmGame.h"
 #include "match/Hud.h"
 #include "match/MainGame.h"
+#include "match/MatchScreens.h"
 #include "match/RulesData.h"
 #include "services/Sound.h"
 
@@ -195,4 +196,51 @@ TEST_F(ChainInput, AFingerCrossingACornerDoesNotTakeTheSideCells) {
     harness::moveTo(b);
     EXPECT_EQ(chain()->selectedTiles.size(), 2u);
     release(b);
+}
+
+namespace {
+
+// A move tutorial whose one step asks for the chain (0,0) (1,0) (2,0); shown until hidden.
+class OneStepTutorial : public MoveTutorial {
+public:
+    std::vector<engine::Vec2> cells = {{0, 0}, {1, 0}, {2, 0}};
+    void show() override {}
+    bool checkTileInTut(const engine::Vec2& coord, int index) override {
+        return index < int(cells.size()) && int(cells[index].x) == int(coord.x) && int(cells[index].y) == int(coord.y);
+    }
+    std::vector<engine::Vec2> stepCells() const override { return cells; }
+};
+
+} // namespace
+
+TEST_F(MatchTest, MoveTutorialGuidesTheChain) {
+    MatchScreens::get().createMoveTutorial = []() -> MoveTutorial* {
+        return engine::createAutoreleased<OneStepTutorial>();
+    };
+    ASSERT_TRUE(startLevel(1));
+    ASSERT_TRUE(settle());
+    paint(kBoard);
+    auto* tutorial = static_cast<OneStepTutorial*>(board()->tutorialGame);
+    tutorial->setVisible(true);
+    const float before = hud()->typeMapValue;
+    // A cell off the step cannot start the chain; the step's chain cut short is dropped.
+    press(cellPoint(3, 0));
+    EXPECT_TRUE(chain()->selectedTiles.empty());
+    release(cellPoint(3, 0));
+    drawChain({{0, 0}, {1, 0}});
+    EXPECT_FLOAT_EQ(hud()->typeMapValue, before);
+    EXPECT_TRUE(tutorial->isVisible());
+    // The step's chain is played and the step hides.
+    drawChain({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    EXPECT_FLOAT_EQ(hud()->typeMapValue, before - 1);
+    EXPECT_FALSE(tutorial->isVisible());
+    EXPECT_TRUE(cell(3, 0)->waitingErase.empty()) << "(3, 0) is not in the step";
+    // A message-only step: the touch hides it and is refused.
+    ASSERT_TRUE(settle());
+    tutorial->cells.clear();
+    tutorial->setVisible(true);
+    press(cellPoint(5, 5));
+    EXPECT_FALSE(tutorial->isVisible());
+    EXPECT_TRUE(chain()->selectedTiles.empty());
+    release(cellPoint(5, 5));
 }
