@@ -184,7 +184,7 @@ std::string stateJson(engine::Scene* scene, long frame) {
         w.Key("mode");
         w.String(hud->typeMapName.c_str());
         w.Key("value");
-        w.Int(int(hud->typeMapValue + (hud->typeMapName == "time" ? 0.999f : 0.0f)));
+        w.Int(int(hud->typeMapValue));  // the whole moves or seconds the HUD shows
         w.EndObject();
         w.Key("stars");
         w.StartObject();
