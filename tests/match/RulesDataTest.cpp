@@ -2,14 +2,19 @@
 // ranges, damaged files, and when loadData reads again.
 #include "RulesTestSupport.h"
 
+#include "board/Factory.h"
 #include "board/Level.h"
 #include "board/MTile.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
 #include "engine/services/FileUtils.h"
 #include "match/AlgorithmGame.h"
 #include "match/RulesData.h"
 #include "services/Kit.h"
 
+#include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +151,32 @@ TEST_F(RulesDataFiles, LoadingReadsAgainOnlyWhileNoThresholdIsKnown) {
     loadData();
     EXPECT_EQ(rules->getSpecialGemData(), std::vector<int>{5});
     files->clearMemoryFiles();
+}
+
+} // namespace
+
+namespace {
+
+// Every "effect" a shipped catalogue entry or level definition names is a layout that builds
+// (the rules show it when the object is erased).
+TEST_F(RulesDataFiles, EveryShippedEffectNamesALayoutThatBuilds) {
+    int named = 0;
+    for (const char* file : {"data/tile.xml", "data/leveltmx.xml"}) {
+        const std::string text = engine::FileUtils::getInstance()->getStringFromFile(file);
+        ASSERT_FALSE(text.empty()) << file;
+        const std::regex effect("effect=\"([^\"]*)\"");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), effect); it != std::sregex_iterator(); ++it) {
+            const std::string path = (*it)[1];
+            ++named;
+            std::vector<std::string> lines;
+            engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+            engine::Node* node = Factory::getNodeCSB(path, false);
+            engine::setLogSink([](const std::string&) {});
+            EXPECT_NE(node, nullptr) << file << ": " << path;
+            EXPECT_TRUE(lines.empty()) << file << ": " << path << ": " << (lines.empty() ? "" : lines.front());
+        }
+    }
+    EXPECT_GT(named, 0);
 }
 
 } // namespace
