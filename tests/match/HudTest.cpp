@@ -210,3 +210,40 @@ TEST_F(MatchTest, PauseButtonRefusalsAndTheFirstPlayOfLevelOne) {
     pause();
     EXPECT_EQ(popupsOpened.size(), 1u) << "refused while a halting popup is open";
 }
+
+TEST_F(MatchTest, CounterTextsOfEveryMissionKind) {
+    ASSERT_TRUE(startLevel(1));
+    step();
+    engine::ValueVector steps{engine::Value(engine::ValueMap{{"red", engine::Value(5)}}),
+                              engine::Value(engine::ValueMap{{"blue", engine::Value(3)}})};
+    level()->missions = engine::ValueMap{{"score", engine::Value(500)},   {"item", engine::Value(10)},
+                                         {"slime", engine::Value("slime")}, {"block", engine::Value("wood")},
+                                         {"cage", engine::Value("3")},      {"gemconnect", engine::Value(steps)}};
+    hud()->setLevel(level());
+    hud()->reset();
+    struct Case {
+        const char* key;
+        int current;
+        const char* text;  // nullptr: the key has no counter text (score keeps its target)
+        bool complete;
+    };
+    const std::vector<Case> cases = {
+        {"score", 499, nullptr, false}, {"score", 500, nullptr, true},  {"item", 3, "3/10", false},
+        {"item", 10, "", true},         {"slime", 4, "4", false},       {"slime", 0, "", true},
+        {"block", 2, "2", false},       {"cage", 0, "", true},          {"gemconnect", 1, "1/2", false},
+        {"gemconnect", 2, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.current));
+        hud()->reset();
+        hud()->updateStateMission(c.key, c.current);
+        engine::Node* counter = hud()->missionNodes.at(c.key);
+        EXPECT_EQ(counter->getChildByName("complete")->isVisible(), c.complete);
+        if (c.text) {
+            EXPECT_EQ(hud()->labels.at(c.key)->getString(), c.text);
+        }
+    }
+    auto* target = dynamic_cast<engine::ui::Text*>(hud()->missionNodes.at("score")->getChildByName("value"));
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->getString(), "500");
+}
