@@ -82,7 +82,7 @@ TEST_F(MatchTest, NoHintOrReshuffleOnceEveryMissionIsMet) {
     AlgorithmGame::getInstance()->missionComplete = true;
     runFrames(30);
     EXPECT_TRUE(board()->hintTiles.empty());
-    EXPECT_TRUE(popupsOpened.empty() || popupsOpened.front() != "LayerGameOver");
+    EXPECT_TRUE(popupsOpened.empty());
 }
 
 TEST_F(MatchTest, BoardWithoutAChainIsReshuffledInTheSameFrame) {
