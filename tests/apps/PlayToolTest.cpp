@@ -245,6 +245,24 @@ TEST(PlayTool, AutoplayStopsAfterTheMovesAsked) {
     EXPECT_EQ(lastState(run.out)["limit"]["value"].GetInt(), 16);
 }
 
+TEST(PlayTool, ATapOnTheHudsPauseButtonHaltsPlay) {
+    // The pause button, found by name below the scene; a chain drawn under the pause
+    // popup takes no move.
+    // (Row 4 of this seed's first board holds three blue gems in columns 3 to 5.)
+    PlayRun played = runPlay("--level 2 --seed 1 --script -", "frames 30\ndrag 3,4 4,4 5,4\nidle\nstate\n");
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(lastState(played.out)["limit"]["value"].GetInt(), 17);
+
+    PlayRun run = runPlay("--level 2 --seed 1 --script -",
+                          "frames 30\ntap _btn_menu\ndrag 3,4 4,4 5,4\nidle\nstate\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    rapidjson::Document paused = lastState(run.out);
+    ASSERT_EQ(paused["popups"].Size(), 1u);
+    EXPECT_STREQ(paused["popups"][0].GetString(), "LayerPause");
+    EXPECT_EQ(paused["limit"]["value"].GetInt(), 18);
+    EXPECT_EQ(paused["score"].GetInt(), 0);
+}
+
 TEST(PlayTool, FailuresAreReportedClearly) {
     struct Case {
         std::string args;
