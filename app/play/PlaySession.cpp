@@ -1,12 +1,12 @@
 #include "app/play/PlaySession.h"
 
 #include "app/game/GameBoot.h"
+#include "app/game/GameScene.h"
 #include "app/play/PlayState.h"
 #include "board/Level.h"
 #include "board/MTile.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
-#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
@@ -19,7 +19,6 @@
 #include "match/MainGame.h"
 #include "match/MatchScreens.h"
 #include "platform/KvPlatform.h"
-#include "screens/MatchScreensSetup.h"
 #include "services/GameConstants.h"
 
 #include <algorithm>
@@ -107,7 +106,6 @@ bool PlaySession::start(const Options& options, std::string& error) {
         return false;
     }
     booted_ = true;
-    registerMatchScreens();
 
     char path[64];
     std::snprintf(path, sizeof path, "maps/map_%d.tmx", options.level);
@@ -115,19 +113,11 @@ bool PlaySession::start(const Options& options, std::string& error) {
         error = "level " + std::to_string(options.level) + " has no map (" + path + ")";
         return false;
     }
-    auto* layer = engine::createAutoreleased<LayerGamePlay>();
-    if (!layer) {
-        error = "the game scene could not be made";
-        return false;
-    }
-    layer->replaceScene(false);
-    Level* level = Level::create(options.level);
-    if (!level) {
+    game_ = game::startGameScene(options.level);
+    if (!game_) {
         error = std::string("level ") + std::to_string(options.level) + " cannot be read (" + path + ")";
         return false;
     }
-    layer->newGame(level, false);
-    game_ = layer;
     step();  // the scene enters
     return true;
 }
