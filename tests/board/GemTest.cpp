@@ -138,6 +138,11 @@ TEST(CellSelection, SameIdAndCanSelect) {
     EXPECT_FALSE(a->canSelect());  // the block is still on its way
     block->attrs.erase("speed");
     EXPECT_TRUE(a->canSelect());
+    multi->sprite->setPosition(40, 400);
+    multi->updateAcceleration();
+    EXPECT_FALSE(a->canSelect());  // the block rests, but the gem is still on its way
+    multi->attrs.erase("speed");
+    EXPECT_TRUE(a->canSelect());
     a->setTypeWaittingErase("cage", 1);
     EXPECT_FALSE(a->canSelect());
 }
