@@ -58,5 +58,5 @@ void Block::changeState() {
 
 bool Block::isReadyUpdateTransform() const {
     if (!falls()) return true;
-    return fall::closeEnough(sprite, attrs, fall::cellCentre());
+    return fall::closeEnough(sprite, motion, fall::cellCentre());
 }

@@ -27,5 +27,5 @@ public:
     void changeState();
 
     bool isReadyUpdateTransform() const;
-    bool isReadyNextTurn() const { return !hasAttr(attrs, "speed"); }
+    bool isReadyNextTurn() const { return !motion.falling; }
 };

@@ -16,38 +16,40 @@ namespace fall {
 
 engine::Vec2 cellCentre() { return {MTile::_tileSize.width / 2, MTile::_tileSize.height / 2}; }
 
-void start(engine::Sprite* sprite, AttrMap& attrs, const engine::Vec2& target) {
+void start(engine::Sprite* sprite, AttrMap& attrs, Motion& motion, const engine::Vec2& target) {
     if (!sprite) return;
-    if (!hasAttr(attrs, "speed")) attrs["speed"] = toStr<float>(MTile::_tileSpeedFalling);
+    auto speed = attrs.find("speed");
+    if (speed == attrs.end()) speed = attrs.emplace("speed", toStr<float>(MTile::_tileSpeedFalling)).first;
     float distance = sprite->getPosition().distance(target);
     float cellHeight = MTile::_tileSize.height;
     float acceleration = cellHeight > 0 ? MTile::_tileAccelerationFalling * (distance / cellHeight) : 0.0f;
-    attrs["acceleration"] = toStr<float>(acceleration);
+    std::string& accelerationText = attrs["acceleration"];
+    accelerationText = toStr<float>(acceleration);
+    // The numbers the texts read back: the fall moves by the rounded values.
+    motion.falling = true;
+    motion.speed = strTo<float>(speed->second);
+    motion.acceleration = strTo<float>(accelerationText);
 }
 
-void step(engine::Sprite* sprite, AttrMap& attrs, const engine::Vec2& target) {
-    if (!sprite) return;
-    auto speedIt = attrs.find("speed");
-    if (speedIt == attrs.end()) return;
-    float speed = strTo<float>(speedIt->second);
-    float acceleration = readAttr<float>(attrs, "acceleration", 0.0f);
+void step(engine::Sprite* sprite, AttrMap& attrs, Motion& motion, const engine::Vec2& target) {
+    if (!sprite || !motion.falling) return;
+    const float speed = motion.speed, acceleration = motion.acceleration;
     engine::Vec2 position = sprite->getPosition();
     engine::Vec2 toTarget = target - position;
     float distance = toTarget.length();
     if (speed <= 0 || distance < speed + acceleration) {
         sprite->setPosition(position + toTarget);
         attrs.erase("speed");
+        motion.falling = false;
         return;
     }
     engine::Vec2 unit = distance > 0 ? toTarget / distance : engine::Vec2{};
     sprite->setPosition(position + unit * (speed + acceleration));
 }
 
-bool closeEnough(engine::Sprite* sprite, const AttrMap& attrs, const engine::Vec2& target) {
-    auto speedIt = attrs.find("speed");
-    if (speedIt == attrs.end() || !sprite) return true;
-    float speed = strTo<float>(speedIt->second);
-    return sprite->getPosition().distance(target) <= 2 * speed;
+bool closeEnough(engine::Sprite* sprite, const Motion& motion, const engine::Vec2& target) {
+    if (!motion.falling || !sprite) return true;
+    return sprite->getPosition().distance(target) <= 2 * motion.speed;
 }
 
 bool reparent(engine::Sprite* sprite, engine::Node* node, const engine::Vec2& position) {

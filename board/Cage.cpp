@@ -74,5 +74,5 @@ void Cage::reduceFrame() {
 
 bool Cage::isReadyUpdateTransform() const {
     if (!falls()) return true;
-    return fall::closeEnough(sprite, attrs, fall::cellCentre());
+    return fall::closeEnough(sprite, motion, fall::cellCentre());
 }

@@ -42,6 +42,7 @@ void Gem::reset() {
     readyRemove = false;
     ereaseBySpecialGem = false;
     frameTimer = 0;
+    motion = fall::Motion{};  // the placing code gives it fresh attributes without "speed"
     dropLabel();
 }
 
@@ -74,9 +75,13 @@ void Gem::updateFrameDefault() {
     if (!sprite) return;
     int angle = gunAngle(state);
     if (angle >= 0) {
+        // Turned about the picture's centre, so the gem stays in its cell; the sprite
+        // keeps its bottom-centre anchor and resting place for the fall and the rules.
+        sprite->setRotationCentre({0.5f, 0.5f});
         sprite->setRotation(static_cast<float>(angle));
         showFrame(sprite, attrs, "gun");
     } else {
+        sprite->clearRotationCentre();
         sprite->setRotation(0);
         showFrame(sprite, attrs, state);
     }
@@ -139,7 +144,7 @@ engine::Vec2 Gem::restingPlace() const {
 }
 
 void Gem::update() {
-    fall::step(sprite, attrs, restingPlace());
+    fall::step(sprite, attrs, motion, restingPlace());
     if (frameTimer > 0) {
         frameTimer = static_cast<float>(static_cast<double>(frameTimer) - 1.0 / 60.0);
         if (frameTimer <= 0) {
@@ -149,12 +154,12 @@ void Gem::update() {
     }
 }
 
-void Gem::updateAcceleration() { fall::start(sprite, attrs, restingPlace()); }
+void Gem::updateAcceleration() { fall::start(sprite, attrs, motion, restingPlace()); }
 
 void Gem::updateParentNode(engine::Node* node, const engine::Vec2& start) {
     if (fall::reparent(sprite, node, start)) updateAcceleration();
 }
 
-bool Gem::isReadyUpdateTransform() const { return fall::closeEnough(sprite, attrs, restingPlace()); }
+bool Gem::isReadyUpdateTransform() const { return fall::closeEnough(sprite, motion, restingPlace()); }
 
 bool Gem::isTypeGun() const { return gunAngle(state) >= 0; }

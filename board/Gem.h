@@ -29,6 +29,7 @@ public:
     engine::ui::Text* label = nullptr;
     engine::RefVector<engine::Sprite> subSprites;
     float frameTimer = 0;
+    fall::Motion motion;  // the fall's "speed" and "acceleration" as numbers
 
     static Gem* create() { return new Gem(); }
     bool init();
@@ -45,13 +46,14 @@ public:
     void updateAcceleration();
     void updateParentNode(engine::Node* node, const engine::Vec2& start);
     bool isReadyUpdateTransform() const;
-    bool isReadyNextTurn() const { return !hasAttr(attrs, "speed"); }
+    bool isReadyNextTurn() const { return !motion.falling; }
 
     bool isTypeGun() const;
     bool isTypeRainbow() const { return readAttr<bool>(attrs, "rainbow", false); }
     bool isTypeConnectMultiGem() const { return readAttr<bool>(attrs, "connectmultitypegem", false); }
 
-    // Bottom centre of the cell for the gem's anchor (0.5, 0).
+    // Bottom centre of the cell for the gem's anchor (0.5, 0). A diagonal gem turns
+    // about its centre (the sprite's rotation centre), so it stays inside its cell.
     engine::Vec2 restingPlace() const;
 
     virtual bool getReadyRemove() const { return readyRemove; }

@@ -16,5 +16,5 @@ public:
     void setFrame() { showFrame(getAttr<std::string>("frame", "")); }
 
     // Does not look at "transform": an item that never got a speed is settled anyway.
-    bool isReadyUpdateTransform() const { return fall::closeEnough(sprite, attrs, fall::cellCentre()); }
+    bool isReadyUpdateTransform() const { return fall::closeEnough(sprite, motion, fall::cellCentre()); }
 };

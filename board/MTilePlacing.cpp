@@ -18,6 +18,8 @@
 #include "board/Tele.h"
 #include "engine/render/Sprite.h"
 
+#include <type_traits>
+
 namespace {
 
 int zOrderOf(const char* key) { return strTo<int>(MTile::getCommonParamTileByName(key, "z_other")); }
@@ -47,6 +49,8 @@ T* MTile::placeObject(const AttrMap& entry, const AttrMap* overrides, bool onBoa
         }
     }
     object->attrs = entry;
+    // Fresh attributes hold no "speed": the piece is at rest.
+    if constexpr (std::is_base_of_v<MovingPiece, T>) object->motion = fall::Motion{};
     if (overrides)
         for (const auto& attr : *overrides) object->attrs[attr.first] = attr.second;
     object->setUp();

@@ -1,13 +1,13 @@
 #include "app/game/LevelViewer.h"
 
 #include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
-
-#include <SDL_keycode.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +20,13 @@
 namespace game {
 
 namespace {
+
+// Draw order in the tile layer: the checkerboard, the border and the conveyor pieces lie
+// below z 0, where the cell tick hangs the slime; the cell sprites with their objects
+// come above (z 4 and up, lower rows in front).
+constexpr int kSquareZ = -3;
+constexpr int kBorderZ = -2;
+constexpr int kConveyorZ = -1;
 
 std::string mapPath(int n) {
     char name[64];
@@ -65,7 +72,7 @@ void addBorder(engine::Node* layer, const Level& level, int columns, int rows) {
                        (isReal(level, i, d - 1, columns, rows) ? 8 : 0);
             engine::Vec2 corner = Level::pointForCoord(i, d, {0.5f, 0.5f}) - engine::Vec2(cell.width / 2, cell.height / 2);
             for (const char* frame : kBorderFrames[code])
-                if (frame) layer->addChild(framedSprite(frame, corner));
+                if (frame) layer->addChild(framedSprite(frame, corner), kBorderZ);
         }
 }
 
@@ -88,14 +95,14 @@ void addConveyors(engine::Node* layer, Level& level) {
             if ((p.y > n.y && p.x < n.x) || (p.y < n.y && p.x > n.x)) code |= 4;
             if ((p.y > n.y && p.x > n.x) || (p.y < n.y && p.x < n.x)) code |= 8;
             layer->addChild(framedSprite(frameName("ditch_%d.png", code),
-                                         Level::pointForCoord(int(q.x), int(q.y), {0.5f, 0.5f})), 1);
+                                         Level::pointForCoord(int(q.x), int(q.y), {0.5f, 0.5f})), kConveyorZ);
         }
         if (!closed) {
             const engine::Vec2 f = path.front(), l = path.back();
             layer->addChild(framedSprite(frameName("ditch_%d.png", endCode(f, path[1])),
-                                         Level::pointForCoord(int(f.x), int(f.y), {0.5f, 0.5f})), 1);
+                                         Level::pointForCoord(int(f.x), int(f.y), {0.5f, 0.5f})), kConveyorZ);
             layer->addChild(framedSprite(frameName("ditch_%d.png", endCode(l, path[path.size() - 2])),
-                                         Level::pointForCoord(int(l.x), int(l.y), {0.5f, 0.5f})), 1);
+                                         Level::pointForCoord(int(l.x), int(l.y), {0.5f, 0.5f})), kConveyorZ);
         }
         // Travel arrows on the belt cells (the cell's own sprite shows them).
         int last = 1;
@@ -119,6 +126,9 @@ int levelCount() {
 engine::Scene* createLevelScene(int levelNumber, int startRow) {
     Level* level = Level::create(levelNumber);
     if (!level) return nullptr;
+    // The start-of-level fill, as the game runs it when a level starts: the map leaves
+    // gem cells empty for it.
+    level->shuffleAllGem();
     auto* director = engine::Director::getInstance();
     const engine::Rect visible = director->getVisibleRect();
     const engine::Size cell = MTile::_tileSize;
@@ -173,10 +183,16 @@ engine::Scene* createLevelScene(int levelNumber, int startRow) {
             const bool isNull = tile->getChild<NullObject*>() != nullptr;
             tileLayer->addChild(framedSprite(isNull ? std::string("tile2_null.png") : frameName("tile%d.png", (k + r) % 2),
                                              Level::pointForCoord(k, r, {0.5f, 0.5f})),
-                                0);
+                                kSquareZ);
         }
     addBorder(tileLayer, *level, columns, rows);
     addConveyors(tileLayer, *level);
+    // One tick of every cell, as the board layer gives them each frame: it hangs the
+    // slime (placed before its cell reached the layer) on the layer and lands the
+    // fill's gems, which start at their resting place.
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < columns; ++k)
+            if (MTile* tile = level->tileAt(k, r)) tile->update(0);
 
     // Heading: the level in the bitmap font, its size in a TrueType label.
     engine::Label* number = engine::Label::createWithBMFont("fonts/font_score_show.fnt", std::to_string(levelNumber));
@@ -214,15 +230,30 @@ bool LevelViewer::show(int levelNumber, int startRow) {
     return true;
 }
 
-void LevelViewer::handleKey(int key) {
+LevelViewer::~LevelViewer() {
+    if (!keys_) return;
+    engine::Director::getInstance()->getEventDispatcher()->removeEventListener(keys_);
+    keys_->release();
+}
+
+void LevelViewer::listenForKeys() {
+    if (keys_) return;
+    keys_ = engine::EventListenerKeyboard::create();
+    keys_->retain();
+    keys_->onKeyReleased = [this](engine::KeyCode key, engine::Event*) { handleKey(key); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys_, 1);
+}
+
+void LevelViewer::handleKey(engine::KeyCode key) {
+    using engine::KeyCode;
     const int count = levelCount();
-    if ((key == SDLK_RIGHT || key == SDLK_PAGEDOWN) && level_ < count) {
+    if ((key == KeyCode::RIGHT || key == KeyCode::PAGE_DOWN) && level_ < count) {
         show(level_ + 1);
-    } else if ((key == SDLK_LEFT || key == SDLK_PAGEUP) && level_ > 1) {
+    } else if ((key == KeyCode::LEFT || key == KeyCode::PAGE_UP) && level_ > 1) {
         show(level_ - 1);
-    } else if (key == SDLK_UP && startRow_ + 9 < rows_) {
+    } else if (key == KeyCode::UP && startRow_ + Level::kWindowRows < rows_) {
         show(level_, startRow_ + 1);
-    } else if (key == SDLK_DOWN && startRow_ > 0) {
+    } else if (key == KeyCode::DOWN && startRow_ > 0) {
         show(level_, startRow_ - 1);
     }
 }

@@ -8,9 +8,12 @@
 // down by startRow cells so the window shows rows startRow..startRow+8), and the
 // labels "title" (TrueType) and "levelNumber" (bitmap font).
 
+#include "engine/input/KeyCode.h"
+
 #include <string>
 
 namespace engine {
+class EventListenerKeyboard;
 class Scene;
 }
 
@@ -26,10 +29,18 @@ int levelCount();
 // Keeps the shown level and window row; keys switch levels and scroll.
 class LevelViewer {
 public:
+    LevelViewer() = default;
+    ~LevelViewer();
+    LevelViewer(const LevelViewer&) = delete;
+    LevelViewer& operator=(const LevelViewer&) = delete;
+
     // Shows the level (replacing the running scene, or running the first one).
     bool show(int levelNumber, int startRow = -1);
+    // From now on key releases reach handleKey through the engine's keyboard listener
+    // (as the desktop backend delivers them); until the viewer is destroyed.
+    void listenForKeys();
     // Arrow keys: left/right (also page up/down) switch levels, up/down scroll a row.
-    void handleKey(int sdlKey);
+    void handleKey(engine::KeyCode key);
     int level() const { return level_; }
     int startRow() const { return startRow_; }
 
@@ -37,6 +48,7 @@ private:
     int level_ = 1;
     int startRow_ = 0;
     int rows_ = 0;
+    engine::EventListenerKeyboard* keys_ = nullptr;  // retained while listening
 };
 
 } // namespace game

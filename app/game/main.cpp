@@ -28,8 +28,6 @@
 #include "engine/input/EventListener.h"
 #include "engine/scene/Scene.h"
 
-#include <SDL.h>
-
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -200,7 +198,7 @@ int main(int argc, char** argv) {
 
     engine::desktop::SdlAudioBackend::install();
     bool quit = false;
-    if (viewerOnly) host.setKeyHandler([&viewer](int key) { viewer.handleKey(key); });
+    if (viewerOnly) viewer.listenForKeys();
     // The back key closes the program (the game proper decides for itself later).
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [&quit](engine::KeyCode key, engine::Event*) {
@@ -221,6 +219,6 @@ int main(int argc, char** argv) {
     director->getEventDispatcher()->removeEventListener(keys);
     game::shutdown();
     host.close();  // the window goes before SDL itself
-    SDL_Quit();
+    engine::desktop::DesktopHost::shutdownSdl();
     return 0;
 }

@@ -21,6 +21,41 @@
 namespace engine {
 namespace desktop {
 
+namespace {
+
+// The engine's code of a keyboard key; NONE for keys the engine has no code for.
+KeyCode keyCodeFor(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+        return KeyCode::BACK;
+    case SDLK_MENU:
+    case SDLK_APPLICATION:
+        return KeyCode::MENU;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::ENTER;
+    case SDLK_SPACE:
+        return KeyCode::SPACE;
+    case SDLK_LEFT:
+        return KeyCode::LEFT;
+    case SDLK_RIGHT:
+        return KeyCode::RIGHT;
+    case SDLK_UP:
+        return KeyCode::UP;
+    case SDLK_DOWN:
+        return KeyCode::DOWN;
+    case SDLK_PAGEUP:
+        return KeyCode::PAGE_UP;
+    case SDLK_PAGEDOWN:
+        return KeyCode::PAGE_DOWN;
+    default:
+        return KeyCode::NONE;
+    }
+}
+
+} // namespace
+
 DesktopHost::DesktopHost() = default;
 
 DesktopHost::~DesktopHost() { close(); }
@@ -119,6 +154,8 @@ int DesktopHost::targetHeight() const {
     return h;
 }
 
+void DesktopHost::shutdownSdl() { SDL_Quit(); }
+
 void DesktopHost::syncFrameSize() {
     GLView* view = Director::getInstance()->getOpenGLView();
     if (view && sdl_) view->setFrameSize(float(targetWidth()), float(targetHeight()));
@@ -184,15 +221,12 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         }
         break;
     case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE)
-            input::keyPressed(KeyCode::BACK);
+        // A held key presses once; its release comes with the key-up.
+        if (!e.key.repeat && keyCodeFor(e.key.keysym.sym) != KeyCode::NONE)
+            input::keyPressed(keyCodeFor(e.key.keysym.sym));
         break;
     case SDL_KEYUP:
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE)
-            input::keyReleased(KeyCode::BACK);
-        else if (keyHandler_)
-            keyHandler_(int(e.key.keysym.sym));
+        if (keyCodeFor(e.key.keysym.sym) != KeyCode::NONE) input::keyReleased(keyCodeFor(e.key.keysym.sym));
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {

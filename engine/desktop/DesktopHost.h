@@ -49,13 +49,11 @@ public:
     // Hooks for losing focus / minimising and for coming back. Without hooks the host
     // itself stops and restarts the director's frame loop.
     void setLifecycleHooks(std::function<void()> toBackground, std::function<void()> toForeground);
-    // Called for keys other than the back key (arrows and letters), with the SDL keycode.
-    void setKeyHandler(std::function<void(int sdlKey)> handler) { keyHandler_ = std::move(handler); }
 
     // Handles queued window events; false once the window was asked to close.
     bool pumpEvents();
-    // One SDL event: mouse -> touches, Escape/Backspace -> the back key, window events.
-    // Public so tests can feed synthetic events.
+    // One SDL event: mouse -> touches, keys -> engine key codes (Escape/Backspace -> the
+    // back key), window events. Public so tests can feed synthetic events.
     void handleEvent(const SDL_Event& event);
 
     // Draws the running scene into the target (and shows it in a window).
@@ -77,6 +75,9 @@ public:
     // Re-reads the target size into the director's view (after a window resize).
     void syncFrameSize();
 
+    // Ends SDL itself, at program exit, once the hosts and the sound device are closed.
+    static void shutdownSdl();
+
 private:
     void installCapture();
     void goBackground();
@@ -88,7 +89,6 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<TextDrawer> text_;
     std::function<void()> toBackground_, toForeground_;
-    std::function<void(int)> keyHandler_;
     bool videoOpen_ = false;  // openWindow started SDL's video, close() ends it
     bool mouseDown_ = false;
     bool inBackground_ = false;

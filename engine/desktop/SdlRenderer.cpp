@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 namespace engine {
 namespace desktop {
@@ -24,13 +25,58 @@ std::set<std::uint64_t>& aliveRenderers() {
 }
 std::uint64_t nextRendererId = 1;
 
+} // namespace
+
+// The backend slot of a texture: its upload for one renderer and what is known of it.
 struct TextureHandle {
     std::uint64_t rendererId = 0;
     SDL_Texture* texture = nullptr;
+    // The whole picture turned a quarter turn counter-clockwise, made on the first draw
+    // of a region stored rotated in its sheet: such regions are drawn upright from it,
+    // through the blit path, instead of through SDL's far slower triangles.
+    SDL_Texture* upright = nullptr;
+    bool uprightFailed = false;
+    // Whether a region (its stored pixel rectangle, rounded outward) is fully opaque.
+    std::unordered_map<std::uint64_t, bool> opaqueRegions;
     ~TextureHandle() {
-        if (texture && aliveRenderers().count(rendererId)) SDL_DestroyTexture(texture);
+        if (!aliveRenderers().count(rendererId)) return;
+        if (texture) SDL_DestroyTexture(texture);
+        if (upright) SDL_DestroyTexture(upright);
     }
 };
+
+namespace {
+
+// Regions remembered per texture before the table starts over (a loading bar's cut
+// makes a new region for every share it shows).
+constexpr std::size_t kMaxOpaqueRegions = 4096;
+
+// Every pixel of the stored rectangle has alpha 255 (an empty region, or one reaching
+// past the texture's edge: no).
+bool regionOpaque(const Texture2D& texture, int x0, int y0, int x1, int y1) {
+    const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
+    if (x0 < 0 || y0 < 0 || x1 > tw || y1 > th || x0 >= x1 || y0 >= y1) return false;
+    const std::vector<uint8_t>& rgba = texture.getPixels();
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* p = &rgba[(std::size_t(y) * tw + x0) * 4 + 3];
+        for (int x = x0; x < x1; ++x, p += 4)
+            if (*p != 255) return false;
+    }
+    return true;
+}
+
+bool isOpaque(TextureHandle& handle, const Texture2D& texture, float x, float y, float w, float h) {
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const int x1 = int(std::ceil(x + w)), y1 = int(std::ceil(y + h));
+    const std::uint64_t key = (std::uint64_t(std::uint16_t(x0)) << 48) | (std::uint64_t(std::uint16_t(y0)) << 32) |
+                              (std::uint64_t(std::uint16_t(x1)) << 16) | std::uint64_t(std::uint16_t(y1));
+    auto it = handle.opaqueRegions.find(key);
+    if (it != handle.opaqueRegions.end()) return it->second;
+    if (handle.opaqueRegions.size() >= kMaxOpaqueRegions) handle.opaqueRegions.clear();
+    const bool opaque = regionOpaque(texture, x0, y0, x1, y1);
+    handle.opaqueRegions.emplace(key, opaque);
+    return opaque;
+}
 
 SDL_BlendMode sdlBlend(const BlendFunc& blend) {
     if (blend.dst == blend::ONE) return SDL_BLENDMODE_ADD;
@@ -64,9 +110,9 @@ void SdlRenderer::beginFrame() {
     frameH_ = frame.height > 0 ? frame.height : 1;
 }
 
-SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture) {
+TextureHandle* SdlRenderer::handleFor(const Texture2D& texture) {
     auto* handle = static_cast<TextureHandle*>(texture.getBackendHandle().get());
-    if (handle && handle->rendererId == id_) return handle->texture;
+    if (handle && handle->rendererId == id_) return handle;
     if (!texture.hasPixels() || texture.getPixelsWide() <= 0 || texture.getPixelsHigh() <= 0) {
         if (missingLogged_.insert(texture.getPath()).second)
             log("desktop: texture without pixels, not drawn: %s", texture.getPath().c_str());
@@ -86,11 +132,30 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture) {
     fresh->texture = t;
     // The backend slot is a cache beside the picture; filling it changes no texture state.
     const_cast<Texture2D&>(texture).setBackendHandle(std::static_pointer_cast<void>(fresh));
+    return fresh.get();
+}
+
+SDL_Texture* SdlRenderer::uprightFor(TextureHandle& handle, const Texture2D& texture) {
+    if (handle.upright || handle.uprightFailed) return handle.upright;
+    // Turned counter-clockwise: stored pixel (x, y) lands at (y, width - 1 - x).
+    const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
+    const std::uint32_t* from = reinterpret_cast<const std::uint32_t*>(texture.getPixels().data());
+    std::vector<std::uint32_t> turned(std::size_t(tw) * th);
+    for (int y = 0; y < tw; ++y)
+        for (int x = 0; x < th; ++x) turned[std::size_t(y) * th + x] = from[std::size_t(x) * tw + (tw - 1 - y)];
+    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, th, tw);
+    if (!t) {
+        handle.uprightFailed = true;  // rotated regions keep the triangle path
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, turned.data(), th * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    handle.upright = t;
     return t;
 }
 
 void SdlRenderer::addQuad(const Transform& nodeToWorld, const Rect& quad, const float uv[4][2],
-                          SDL_Texture* texture, const Rgba& color, const BlendFunc& blend) {
+                          SDL_Texture* texture, const Rgba& color, int blendMode) {
     // Corners in node space: bottom left, bottom right, top right, top left.
     const Vec2 corners[4] = {quad.origin, Vec2(quad.getMaxX(), quad.getMinY()),
                              Vec2(quad.getMaxX(), quad.getMaxY()), Vec2(quad.getMinX(), quad.getMaxY())};
@@ -103,24 +168,45 @@ void SdlRenderer::addQuad(const Transform& nodeToWorld, const Rect& quad, const 
     }
     c.color = color;
     c.texture = texture;
-    c.blendMode = int(sdlBlend(blend));
+    c.blendMode = blendMode;
     commands_.push_back(c);
 }
 
 void SdlRenderer::drawSolidRect(const Transform& nodeToWorld, const Rect& rect, const Rgba& color,
                                 const BlendFunc& blend) {
-    if (color.a == 0 && sdlBlend(blend) != SDL_BLENDMODE_NONE && openClips_ == 0) return;
+    SDL_BlendMode mode = sdlBlend(blend);
+    if (color.a == 0 && mode != SDL_BLENDMODE_NONE && openClips_ == 0) return;
+    // An opaque colour covers what is below: blending it would only cost time.
+    if (mode == SDL_BLENDMODE_BLEND && color.a == 255) mode = SDL_BLENDMODE_NONE;
     const float uv[4][2] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
-    addQuad(nodeToWorld, rect, uv, nullptr, color, blend);
+    addQuad(nodeToWorld, rect, uv, nullptr, color, int(mode));
 }
 
 void SdlRenderer::drawTexture(const Transform& nodeToWorld, const Texture2D& texture, const Rect& textureRect,
                               bool rotated, const Rect& quad, const Rgba& tint, const BlendFunc& blend) {
-    SDL_Texture* t = textureFor(texture);
-    if (!t) return;
-    const float tw = float(texture.getPixelsWide()), th = float(texture.getPixelsHigh());
-    const float x = textureRect.origin.x, y = textureRect.origin.y;
+    TextureHandle* handle = handleFor(texture);
+    if (!handle) return;
+    float tw = float(texture.getPixelsWide()), th = float(texture.getPixelsHigh());
+    float x = textureRect.origin.x, y = textureRect.origin.y;
     const float w = textureRect.size.width, h = textureRect.size.height;
+    // The stored region: a rotated one is h wide and w high.
+    const float storedW = rotated ? h : w, storedH = rotated ? w : h;
+    SDL_BlendMode mode = sdlBlend(blend);
+    // Opaque pictures drawn at full alpha replace what is below: no blending needed.
+    if (mode == SDL_BLENDMODE_BLEND && tint.a == 255 && isOpaque(*handle, texture, x, y, storedW, storedH))
+        mode = SDL_BLENDMODE_NONE;
+    SDL_Texture* t = handle->texture;
+    if (rotated) {
+        if (SDL_Texture* upright = uprightFor(*handle, texture)) {
+            // The region stored clockwise at (x, y) stands upright at (y, width - x - h)
+            // in the counter-clockwise copy, which is th wide and tw high.
+            const float ux = y, uy = tw - x - h;
+            x = ux, y = uy;
+            std::swap(tw, th);
+            t = upright;
+            rotated = false;
+        }
+    }
     float uv[4][2];
     if (!rotated) {
         // bottom left, bottom right, top right, top left of the upright picture
@@ -132,7 +218,7 @@ void SdlRenderer::drawTexture(const Transform& nodeToWorld, const Texture2D& tex
         const float px[4][2] = {{x, y}, {x, y + w}, {x + h, y + w}, {x + h, y}};
         for (int i = 0; i < 4; ++i) uv[i][0] = px[i][0] / tw, uv[i][1] = px[i][1] / th;
     }
-    addQuad(nodeToWorld, quad, uv, t, tint, blend);
+    addQuad(nodeToWorld, quad, uv, t, tint, int(mode));
 }
 
 void SdlRenderer::beginClipMask(bool inverted, float /*alphaThreshold*/) {
@@ -176,16 +262,51 @@ bool same(float a, float b) { return std::fabs(a - b) < 0.01f; }
 
 } // namespace
 
+namespace {
+
+// A screen direction along an axis: (1, 0) right, (0, 1) down, and their opposites.
+struct AxisStep {
+    int x = 0, y = 0;
+    bool operator==(const AxisStep& o) const { return x == o.x && y == o.y; }
+};
+
+AxisStep axisStep(float dx, float dy, float sign) {
+    if (std::fabs(dx) >= std::fabs(dy)) return {dx * sign > 0 ? 1 : -1, 0};
+    return {0, dy * sign > 0 ? 1 : -1};
+}
+
+// SDL_RenderCopyEx flips the picture, then turns it clockwise about the target's centre.
+AxisStep flipped(AxisStep d, int flip) {
+    if (flip & SDL_FLIP_HORIZONTAL) d.x = -d.x;
+    if (flip & SDL_FLIP_VERTICAL) d.y = -d.y;
+    return d;
+}
+AxisStep turned(AxisStep d, int degrees) {
+    for (int i = 0; i < degrees / 90; ++i) d = {-d.y, d.x};  // a quarter turn clockwise (y down)
+    return d;
+}
+
+} // namespace
+
 bool SdlRenderer::drawAxisAligned(const Command& c, const ClipRegion& region) {
-    const Vertex* v = c.v;  // bottom left, bottom right, top right, top left
-    if (!same(v[0].y, v[1].y) || !same(v[2].y, v[3].y) || !same(v[0].x, v[3].x) || !same(v[1].x, v[2].x))
-        return false;
+    const Vertex* v = c.v;  // bottom left, bottom right, top right, top left of the quad
+    // Its width (v0 -> v1) and height (v0 -> v3) must run along the screen's axes, either
+    // way round: quarter turns are blits too.
+    const bool widthAcross =
+        same(v[0].y, v[1].y) && same(v[3].y, v[2].y) && same(v[0].x, v[3].x) && same(v[1].x, v[2].x);
+    const bool widthUpright =
+        same(v[0].x, v[1].x) && same(v[3].x, v[2].x) && same(v[0].y, v[3].y) && same(v[1].y, v[2].y);
+    if (!widthAcross && !widthUpright) return false;
     if (!same(v[0].u, v[3].u) || !same(v[1].u, v[2].u) || !same(v[0].v, v[1].v) || !same(v[2].v, v[3].v))
-        return false;  // rotated pictures take the geometry path
-    const SDL_FRect dst{std::min(v[0].x, v[1].x), std::min(v[3].y, v[0].y), std::fabs(v[1].x - v[0].x),
-                        std::fabs(v[0].y - v[3].y)};
-    if (dst.w <= 0 || dst.h <= 0) return true;
+        return false;  // pictures mapped rotated take the geometry path
+    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, v[i].x), maxX = std::max(maxX, v[i].x);
+        minY = std::min(minY, v[i].y), maxY = std::max(maxY, v[i].y);
+    }
+    if (maxX - minX <= 0 || maxY - minY <= 0) return true;
     if (!c.texture) {
+        const SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BlendMode(c.blendMode));
         SDL_SetRenderDrawColor(sdl_, c.color.r, c.color.g, c.color.b, c.color.a);
         for (const PixelRect& r : region) {
@@ -197,22 +318,43 @@ bool SdlRenderer::drawAxisAligned(const Command& c, const ClipRegion& region) {
     }
     int tw = 0, th = 0;
     SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
-    const float uLeft = v[3].u * float(tw), uRight = v[1].u * float(tw);
-    const float vTop = v[3].v * float(th), vBottom = v[0].v * float(th);
-    const SDL_Rect src{int(std::lround(std::min(uLeft, uRight))), int(std::lround(std::min(vTop, vBottom))),
-                       int(std::lround(std::fabs(uRight - uLeft))), int(std::lround(std::fabs(vBottom - vTop)))};
+    const float u0 = v[0].u * float(tw), u1 = v[1].u * float(tw);
+    const float t0 = v[0].v * float(th), t3 = v[3].v * float(th);
+    const SDL_Rect src{int(std::lround(std::min(u0, u1))), int(std::lround(std::min(t0, t3))),
+                       int(std::lround(std::fabs(u1 - u0))), int(std::lround(std::fabs(t3 - t0)))};
     if (src.w <= 0 || src.h <= 0) return true;
-    // Mirrored when the screen and the texture run opposite ways along an axis.
-    int flip = SDL_FLIP_NONE;
-    if ((v[1].x < v[0].x) != (uRight < uLeft)) flip |= SDL_FLIP_HORIZONTAL;
-    if ((v[0].y < v[3].y) != (vBottom < vTop)) flip |= SDL_FLIP_VERTICAL;
+    // Where the picture's right (+u) and down (+v) point on screen, and the flip and
+    // quarter turn of SDL's copy that sends them there.
+    const AxisStep right = axisStep(v[1].x - v[0].x, v[1].y - v[0].y, u1 - u0);
+    const AxisStep down = axisStep(v[3].x - v[0].x, v[3].y - v[0].y, t3 - t0);
+    static const struct {
+        int degrees, flip;
+    } kTurns[] = {{0, SDL_FLIP_NONE},  {0, SDL_FLIP_HORIZONTAL},  {0, SDL_FLIP_VERTICAL},
+                  {0, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL},   {90, SDL_FLIP_NONE},
+                  {90, SDL_FLIP_HORIZONTAL}, {270, SDL_FLIP_NONE}, {270, SDL_FLIP_HORIZONTAL}};
+    int degrees = -1, flip = SDL_FLIP_NONE;
+    for (const auto& t : kTurns)
+        if (turned(flipped({1, 0}, t.flip), t.degrees) == right && turned(flipped({0, 1}, t.flip), t.degrees) == down) {
+            degrees = t.degrees, flip = t.flip;
+            break;
+        }
+    if (degrees < 0) return false;
+    // The target before the turn: the picture's width and height on screen, about the
+    // quad's centre.
+    const float w = std::hypot(v[1].x - v[0].x, v[1].y - v[0].y), h = std::hypot(v[3].x - v[0].x, v[3].y - v[0].y);
+    const float cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+    const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
     SDL_SetTextureBlendMode(c.texture, SDL_BlendMode(c.blendMode));
     SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
     SDL_SetTextureAlphaMod(c.texture, c.color.a);
     for (const PixelRect& r : region) {
         SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         SDL_RenderSetClipRect(sdl_, &clip);
-        SDL_RenderCopyExF(sdl_, c.texture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+        // The plain copy skips the software renderer's work for flips and turns.
+        if (degrees == 0 && flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(sdl_, c.texture, &src, &dst);
+        else
+            SDL_RenderCopyExF(sdl_, c.texture, &src, &dst, double(degrees), nullptr, SDL_RendererFlip(flip));
     }
     return true;
 }

@@ -31,6 +31,8 @@ class GLView;
 
 namespace desktop {
 
+struct TextureHandle;
+
 class SdlRenderer : public Renderer {
 public:
     // Takes over nothing: the caller keeps (and destroys) the SDL renderer, after this.
@@ -74,9 +76,10 @@ private:
         bool inverted = false;
     };
 
-    SDL_Texture* textureFor(const Texture2D& texture);
+    TextureHandle* handleFor(const Texture2D& texture);
+    SDL_Texture* uprightFor(TextureHandle& handle, const Texture2D& texture);
     void addQuad(const Transform& nodeToWorld, const Rect& quad, const float uv[4][2], SDL_Texture* texture,
-                 const Rgba& color, const BlendFunc& blend);
+                 const Rgba& color, int blendMode);
     void execute(std::size_t begin, std::size_t end, const ClipRegion& region);
     void drawQuad(const Command& c, const ClipRegion& region);
     bool drawAxisAligned(const Command& c, const ClipRegion& region);

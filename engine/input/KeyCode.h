@@ -1,5 +1,7 @@
 #pragma once
-// Keys the game reacts to. The desktop backend maps Escape and Backspace to BACK.
+// Keys the game reacts to. On a phone the host sends BACK and MENU; the desktop backend
+// maps its keyboard to these (Escape and Backspace are BACK, see engine/docs/desktop.md)
+// and keys without a code here are not delivered.
 
 namespace engine {
 
@@ -13,6 +15,8 @@ enum class KeyCode {
     RIGHT,
     UP,
     DOWN,
+    PAGE_UP,
+    PAGE_DOWN,
 };
 
 } // namespace engine

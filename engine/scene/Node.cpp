@@ -226,6 +226,17 @@ void Node::setRotation(float degrees) {
     onTransformChanged();
 }
 
+void Node::setRotationCentre(const Vec2& normalised) {
+    rotationCentre_ = normalised;
+    hasRotationCentre_ = true;
+    onTransformChanged();
+}
+
+void Node::clearRotationCentre() {
+    hasRotationCentre_ = false;
+    onTransformChanged();
+}
+
 Transform Node::getNodeToParentTransform() const {
     // parent = translate(position) * rotate(clockwise) * scale * translate(-anchor)
     float radians = rotation_ * kDegToRad;
@@ -239,6 +250,14 @@ Transform Node::getNodeToParentTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
+    if (hasRotationCentre_ && rotation_ != 0) {
+        // Turning about the centre k instead of the anchor shifts the result by
+        // (k - anchor) - rotate(k - anchor).
+        const Vec2 k(rotationCentre_.x * contentSize_.width - anchor.x,
+                     rotationCentre_.y * contentSize_.height - anchor.y);
+        t.tx += k.x - (cs * k.x + sn * k.y);
+        t.ty += k.y - (-sn * k.x + cs * k.y);
+    }
     return t;
 }
 

@@ -106,6 +106,14 @@ public:
     // Degrees, clockwise positive.
     virtual void setRotation(float degrees);
     float getRotation() const { return rotation_; }
+    // The point of the content box (normalised like the anchor) that rotation turns the
+    // node about; the anchor point until set. Position and scale keep referring to the
+    // anchor, so an unrotated node sits exactly where it would without it.
+    void setRotationCentre(const Vec2& normalised);
+    // Back to turning about the anchor point.
+    void clearRotationCentre();
+    // The turning point, normalised (the anchor point when none is set).
+    Vec2 getRotationCentre() const { return hasRotationCentre_ ? rotationCentre_ : anchorPoint_; }
 
     // Transform from this node's space into its parent's space, and into world space.
     Transform getNodeToParentTransform() const;
@@ -220,6 +228,8 @@ private:
     float scaleX_ = 1;
     float scaleY_ = 1;
     float rotation_ = 0;
+    Vec2 rotationCentre_;
+    bool hasRotationCentre_ = false;
 
     bool visible_ = true;
     uint8_t opacity_ = 255;

@@ -124,6 +124,63 @@ TEST_F(CellTick, GemFallsAConstantStepAndLandsTheFrameAfterArriving) {
     EXPECT_TRUE(cell->childReadyNextTurn());
 }
 
+// The step is made of the values the texts hold (two decimals), not of the unrounded
+// measures: 10.004 is written "10.00", 2 x 1/3 cell is "0.67".
+TEST_F(CellTick, TheFallMovesByItsRoundedTexts) {
+    const float savedSpeed = MTile::_tileSpeedFalling, savedAcceleration = MTile::_tileAccelerationFalling;
+    MTile::_tileSpeedFalling = 10.004f;
+    MTile::_tileAccelerationFalling = 2;
+    Gem* gem = addGem();
+    gem->sprite->setPosition(40, 80.0f / 3);  // a third of a cell above its resting place
+    gem->updateAcceleration();
+    EXPECT_EQ(gem->attrs["speed"], "10.00");
+    EXPECT_EQ(gem->attrs["acceleration"], "0.67");
+    cell->update(kDt);
+    EXPECT_FLOAT_EQ(gem->sprite->getPosition().y, 80.0f / 3 - 10.67f);
+    MTile::_tileSpeedFalling = savedSpeed;
+    MTile::_tileAccelerationFalling = savedAcceleration;
+}
+
+// A fall moved on to another cell keeps its speed and takes the new distance's
+// acceleration; a piece erased mid-fall and placed again from its pool is at rest.
+TEST_F(CellTick, ARestartedFallKeepsItsSpeedAndAPlacedPieceStartsAtRest) {
+    Item* item = cell->addChild<Item*>();
+    item->sprite->setPosition(40, 280);
+    item->updateAcceleration();
+    item->update();
+    CellHandle below;
+    const float savedSpeed = MTile::_tileSpeedFalling;
+    MTile::_tileSpeedFalling = 25;  // a later fall would start with this speed
+    item->updateParentNode(below->tileSprite, {40, 120});
+    EXPECT_EQ(item->attrs["speed"], "10.00");
+    EXPECT_EQ(item->attrs["acceleration"], "2.00");
+    item->update();
+    EXPECT_FLOAT_EQ(item->sprite->getPosition().y, 108);
+    MTile::_tileSpeedFalling = savedSpeed;
+    item->sprite->removeFromParent();
+
+    CellHandle first;
+    Gem* gem = first->addChild<Gem*>("red");
+    ASSERT_NE(gem, nullptr);
+    gem->sprite->setPosition(40, 400);
+    gem->updateAcceleration();
+    first->setTypeWaittingErase("gem", 0);
+    gem->setReadyRemove(true);
+    first->update(kDt);  // erased while still falling
+    ASSERT_TRUE(Factory::isPooled("gem", gem));
+    CellHandle again;
+    Gem* reused = nullptr;
+    for (int i = 0; i < 64 && reused != gem; ++i) {
+        reused = again->addChild<Gem*>("blue");
+        if (reused != gem) again->removeObject("gem"), again->children.erase("gem");
+    }
+    ASSERT_EQ(reused, gem);
+    EXPECT_TRUE(gem->isReadyNextTurn());
+    const engine::Vec2 rest = gem->sprite->getPosition();
+    again->update(kDt);
+    EXPECT_EQ(gem->sprite->getPosition(), rest);
+}
+
 TEST_F(CellTick, ObjectsFallToTheCellCentreAndTransformGatesTheMove) {
     const float savedAcceleration = MTile::_tileAccelerationFalling;
     MTile::_tileAccelerationFalling = 6;

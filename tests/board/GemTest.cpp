@@ -41,6 +41,29 @@ TEST(GemLook, DefaultFrameAndRotationByKind) {
     EXPECT_EQ(frameOf(gem->sprite), "r_b2.png");
 }
 
+// Diagonal gems turn about their picture's centre, so they stay inside their cell; the
+// sprite keeps its bottom-centre anchor and its resting place.
+TEST(GemLook, DiagonalGemsTurnAboutTheirCentreAndKeepAnchorAndRestingPlace) {
+    CellHandle cell;
+    Gem* gem = cell->addChild<Gem*>(definition({{"type", "gem"}, {"name", "red"}, {"state", "normal"}}));
+    ASSERT_NE(gem, nullptr);
+    const engine::Vec2 centre(MTile::_tileSize.width / 2, MTile::_tileSize.height / 2);
+    for (const char* state : {"gun_45", "gun_135", "gun_225", "gun_315", "normal"}) {
+        gem->state = state;
+        gem->updateFrameDefault();
+        gem->sprite->setContentSize(MTile::_tileSize);  // the fixtures ship no pictures
+        EXPECT_EQ(gem->sprite->getAnchorPoint(), engine::Vec2(0.5f, 0)) << state;
+        EXPECT_EQ(gem->sprite->getPosition(), gem->restingPlace()) << state;
+        EXPECT_EQ(gem->restingPlace(), engine::Vec2(MTile::_tileSize.width / 2, 0)) << state;
+        // The picture's centre, in the cell sprite's space, is the cell's centre.
+        const engine::Vec2 drawn = gem->sprite->getNodeToParentTransform().apply(centre);
+        EXPECT_TRUE(drawn.fuzzyEquals(centre, 1e-3f)) << state << ": " << drawn.x << "," << drawn.y;
+        const engine::Rect box = gem->sprite->getBoundingBox();
+        EXPECT_NEAR(box.getMidX(), centre.x, 1e-3) << state;
+        EXPECT_NEAR(box.getMidY(), centre.y, 1e-3) << state;
+    }
+}
+
 TEST(GemLook, BombCounterLabelCountsDownWithoutLowerBound) {
     CellHandle cell;
     Gem* gem = cell->addChild<Gem*>(definition({{"name", "red"}, {"state", "bom1"}}));
@@ -136,12 +159,14 @@ TEST(CellSelection, SameIdAndCanSelect) {
     block->sprite->setPosition(40, 400);
     block->updateAcceleration();
     EXPECT_FALSE(a->canSelect());  // the block is still on its way
-    block->attrs.erase("speed");
+    block->sprite->setPosition(fall::cellCentre());
+    block->update();  // on its target: the fall ends
     EXPECT_TRUE(a->canSelect());
     multi->sprite->setPosition(40, 400);
     multi->updateAcceleration();
     EXPECT_FALSE(a->canSelect());  // the block rests, but the gem is still on its way
-    multi->attrs.erase("speed");
+    multi->sprite->setPosition(fall::cellCentre());
+    multi->update();  // on its target: the fall ends
     EXPECT_TRUE(a->canSelect());
     a->setTypeWaittingErase("cage", 1);
     EXPECT_FALSE(a->canSelect());

@@ -121,18 +121,41 @@ TEST_F(DesktopInputTest, MinimiseAndRestoreRunTheLifecycleHooksOnce) {
     EXPECT_EQ(foreground, 1);
 }
 
-TEST_F(DesktopInputTest, EscapeAndBackspaceAreTheBackKey) {
-    std::vector<engine::KeyCode> released;
-    int otherKeys = 0;
+// Keys reach the engine's keyboard listeners as engine codes, queued like touches:
+// Escape and Backspace are the back key; keys without an engine code are not delivered;
+// a held key presses once however often it repeats.
+TEST_F(DesktopInputTest, KeysArriveAsEngineKeyCodes) {
+    using engine::KeyCode;
+    std::vector<KeyCode> pressed, released;
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [&](engine::KeyCode k, engine::Event*) { released.push_back(k); };
+    keys->onKeyPressed = [&](KeyCode k, engine::Event*) { pressed.push_back(k); };
+    keys->onKeyReleased = [&](KeyCode k, engine::Event*) { released.push_back(k); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
-    host->setKeyHandler([&](int) { ++otherKeys; });
-    host->handleEvent(key(SDL_KEYDOWN, SDLK_ESCAPE));
-    host->handleEvent(key(SDL_KEYUP, SDLK_ESCAPE));
-    host->handleEvent(key(SDL_KEYUP, SDLK_BACKSPACE));
-    host->handleEvent(key(SDL_KEYUP, SDLK_RIGHT));
+    const struct {
+        SDL_Keycode sdl;
+        KeyCode code;
+    } cases[] = {{SDLK_ESCAPE, KeyCode::BACK},    {SDLK_BACKSPACE, KeyCode::BACK},   {SDLK_LEFT, KeyCode::LEFT},
+                 {SDLK_RIGHT, KeyCode::RIGHT},    {SDLK_UP, KeyCode::UP},            {SDLK_DOWN, KeyCode::DOWN},
+                 {SDLK_PAGEUP, KeyCode::PAGE_UP}, {SDLK_PAGEDOWN, KeyCode::PAGE_DOWN}, {SDLK_RETURN, KeyCode::ENTER},
+                 {SDLK_KP_ENTER, KeyCode::ENTER}, {SDLK_SPACE, KeyCode::SPACE},      {SDLK_MENU, KeyCode::MENU}};
+    std::vector<KeyCode> expected;
+    for (const auto& c : cases) {
+        host->handleEvent(key(SDL_KEYDOWN, c.sdl));
+        host->handleEvent(key(SDL_KEYUP, c.sdl));
+        expected.push_back(c.code);
+    }
+    host->handleEvent(key(SDL_KEYUP, SDLK_a));  // no engine code
+    SDL_Event repeat = key(SDL_KEYDOWN, SDLK_UP);
+    host->handleEvent(repeat);
+    repeat.key.repeat = 1;
+    host->handleEvent(repeat);
+    host->handleEvent(repeat);
+    host->handleEvent(key(SDL_KEYUP, SDLK_UP));
+    EXPECT_TRUE(released.empty());  // queued until the next frame
     engine::Director::getInstance()->step(1.0f / 60.0f);
-    EXPECT_EQ(released, (std::vector<engine::KeyCode>{engine::KeyCode::BACK, engine::KeyCode::BACK}));
-    EXPECT_EQ(otherKeys, 1);
+    std::vector<KeyCode> expectedPressed = expected;
+    expected.push_back(KeyCode::UP);
+    expectedPressed.push_back(KeyCode::UP);
+    EXPECT_EQ(released, expected);
+    EXPECT_EQ(pressed, expectedPressed);
 }

@@ -1,9 +1,11 @@
-// Offscreen screenshots of the level viewer checked against the board model: the
-// colour at the centre of each shown gem, the checkerboard's parity, the border band
-// outside the real cells, empty (null) cells, and the nine-row window's clip edges.
-// The levels are the showcase maps of the fixtures (every object kind painted on the
-// board), drawn with the game's own data and art.
+// Offscreen screenshots of the level viewer checked against the board model: every
+// shipped level's objects drawn in their cells, the drawing cases of a fixture map
+// (slime, the start-of-level fill, diagonal gems), and on the showcase maps of the
+// fixtures (every object kind painted on the board, drawn with the game's own data and
+// art) the colour at the centre of each shown gem, the checkerboard's parity, the border
+// band outside the real cells, empty (null) cells, and the nine-row window's clip edges.
 
+#include "tests/desktop/BoardDrawCheck.h"
 #include "tests/desktop/DesktopTest.h"
 
 #include "app/game/GameBoot.h"
@@ -12,6 +14,8 @@
 #include "board/Level.h"
 #include "board/MTile.h"
 #include "board/NullObject.h"
+#include "board/Slime.h"
+#include "engine/services/FileUtils.h"
 #include "engine/core/Director.h"
 #include "engine/desktop/SdlRenderer.h"
 #include "engine/render/Image.h"
@@ -20,11 +24,15 @@
 #include "engine/ui/Text.h"
 #include "engine/scene/Scene.h"
 
-#include <SDL_keycode.h>
+#include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using engine::Rgb;
 using engine::Rgba;
@@ -66,6 +74,15 @@ protected:
         DesktopTest::TearDown();
     }
 
+    // Makes a fixture map of tests/fixtures/desktop/maps level `levelNumber`.
+    void useFixtureMap(const std::string& file, int levelNumber) {
+        std::ifstream in(std::string(GAME_FIXTURES_DIR) + "/desktop/maps/" + file, std::ios::binary);
+        ASSERT_TRUE(in) << file;
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        engine::FileUtils::getInstance()->addMemoryFile("maps/map_" + std::to_string(levelNumber) + ".tmx", bytes.str());
+    }
+
     // Shows the level, renders, writes the screenshot and decodes it again.
     void shoot(int levelNumber) {
         ASSERT_TRUE(viewer.show(levelNumber));
@@ -102,6 +119,99 @@ protected:
     Level* level = nullptr;
     engine::Node* tileLayer = nullptr;
 };
+
+TEST_F(LevelScreenshotTest, EveryShippedLevelDrawsEachObjectInTheCellThatHoldsIt) {
+    const int count = game::levelCount();
+    ASSERT_GT(count, 0);
+    for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        shoot(n);
+        const boarddraw::Summary summary = boarddraw::checkObjectsDrawnWhereTheModelHoldsThem(*host);
+        EXPECT_GT(summary.objects, 0);
+    }
+}
+
+// The fixture's level: diagonal gems on top, empty gem cells for the fill (one of them
+// "nochild") in the middle, gems under slime (two layers, one layer, none) at the bottom.
+constexpr int kFixtureLevel = 901;
+
+TEST_F(LevelScreenshotTest, FixtureObjectsAreDrawnInTheirCells) {
+    useFixtureMap("drawn_objects.tmx", kFixtureLevel);
+    shoot(kFixtureLevel);
+    const boarddraw::Summary summary = boarddraw::checkObjectsDrawnWhereTheModelHoldsThem(*host);
+    EXPECT_EQ(summary.objects, 4 + 3 + 4 + 3);
+    EXPECT_EQ(summary.kinds, 2);
+}
+
+// A slime hangs on the tile layer below the cell sprites: it shows around its cell's gem,
+// where a cell without slime shows its checkerboard square.
+TEST_F(LevelScreenshotTest, SlimeShowsOnTheCellsThatHoldIt) {
+    useFixtureMap("drawn_objects.tmx", kFixtureLevel);
+    shoot(kFixtureLevel);
+    auto isSlime = [](const Rgba& p) { return p.g > p.r + 40 && p.g > p.b + 40; };
+    for (int k = 0; k < 4; ++k) {
+        const bool slimed = level->tileAt(k, 0)->getChild<Slime*>() != nullptr;
+        EXPECT_EQ(slimed, k < 3) << "column " << k;
+        for (const Vec2& corner : {Vec2(0.1f, 0.1f), Vec2(0.9f, 0.9f)})
+            EXPECT_EQ(isSlime(shotAt(cellPoint(k, 0, corner.x, corner.y))), slimed) << "column " << k;
+    }
+}
+
+// The map leaves the middle row's gem cells empty: the start-of-level fill gives each a
+// gem (drawn in its colour), but not the "nochild" cell.
+TEST_F(LevelScreenshotTest, TheStartOfLevelFillIsDrawn) {
+    useFixtureMap("drawn_objects.tmx", kFixtureLevel);
+    shoot(kFixtureLevel);
+    for (int k = 0; k < 4; ++k) {
+        Gem* gem = level->tileAt(k, 1)->getChild<Gem*>();
+        if (k == 2) {
+            EXPECT_EQ(gem, nullptr);
+            EXPECT_EQ(nearestGemColour(shotAt(cellPoint(k, 1, 0.5f, 0.5f))), "");
+            continue;
+        }
+        ASSERT_NE(gem, nullptr) << "column " << k;
+        EXPECT_TRUE(gem->isReadyNextTurn());  // filled at rest
+        EXPECT_EQ(nearestGemColour(shotAt(cellPoint(k, 1, 0.5f, 0.5f))), readAttr<std::string>(gem->attrs, "name", ""))
+            << "column " << k;
+    }
+}
+
+// Diagonal gems turn about their centre: what each one draws, along its cell's middle
+// row and column, is centred on the cell's centre and stays inside the cell.
+TEST_F(LevelScreenshotTest, DiagonalGemsAreDrawnCentredInTheirCells) {
+    useFixtureMap("drawn_objects.tmx", kFixtureLevel);
+    shoot(kFixtureLevel);
+    for (int k = 0; k < 4; ++k) {
+        Gem* gem = level->tileAt(k, 2)->getChild<Gem*>();
+        ASSERT_NE(gem, nullptr);
+        ASSERT_TRUE(gem->isTypeGun());
+        const engine::Size s = gem->sprite->getContentSize();
+        EXPECT_TRUE(gem->sprite->convertToWorldSpace(Vec2(s.width / 2, s.height / 2))
+                        .fuzzyEquals(cellPoint(k, 2, 0.5f, 0.5f), 0.01f));
+        // The points (a cell each side) where the frame changes when the gem is hidden.
+        std::vector<Rgba> with, without;
+        auto line = [&](std::vector<Rgba>& out) {
+            out.clear();
+            for (int i = -90; i <= 90; ++i) out.push_back(pixelAtWorld(cellPoint(k, 2, 0.5f + i / 90.0f, 0.5f)));
+            for (int i = -90; i <= 90; ++i) out.push_back(pixelAtWorld(cellPoint(k, 2, 0.5f, 0.5f + i / 90.0f)));
+        };
+        line(with);
+        gem->sprite->setVisible(false);
+        host->renderFrame();
+        line(without);
+        gem->sprite->setVisible(true);
+        host->renderFrame();
+        for (int axis = 0; axis < 2; ++axis) {
+            int first = 1000, last = -1000;
+            for (int i = -90; i <= 90; ++i)
+                if (with[axis * 181 + i + 90] != without[axis * 181 + i + 90]) first = std::min(first, i), last = std::max(last, i);
+            ASSERT_LE(first, last) << gem->state << ": nothing drawn";
+            EXPECT_NEAR(first + last, 0, 4) << gem->state << (axis ? " (column)" : " (row)");
+            EXPECT_GE(first, -45) << gem->state;
+            EXPECT_LE(last, 45) << gem->state;
+        }
+    }
+}
 
 TEST_F(LevelScreenshotTest, LevelOneShowsEveryGemItsCellHoldsOnTheCheckerboard) {
     shoot(1);
@@ -209,14 +319,29 @@ TEST_F(LevelScreenshotTest, TallLevelShowsOnlyItsNineRowWindow) {
     EXPECT_NE(shotAt(edge - Vec2(0, 14)), shotAt(edge - Vec2(0, 16)));
 }
 
+// Keys come the way the window delivers them: an SDL key release becomes an engine key,
+// which the viewer hears through its keyboard listener in the next frame.
 TEST_F(LevelScreenshotTest, ScrollingMovesTheWindowByOneRow) {
     shoot(6);
+    viewer.listenForKeys();
+    auto release = [&](SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = key;
+        host->handleEvent(e);
+        engine::Director::getInstance()->step(1.0f / 60.0f);  // dispatched; the viewer shows the new scene
+        engine::Director::getInstance()->step(1.0f / 60.0f);  // the replacement takes effect
+    };
     const int start = viewer.startRow();
-    viewer.handleKey(SDLK_DOWN);
-    engine::Director::getInstance()->step(1.0f / 60.0f);  // the replacement takes effect
+    release(SDLK_DOWN);
     EXPECT_EQ(viewer.startRow(), start - 1);
     EXPECT_EQ(viewer.level(), 6);
-    viewer.handleKey(SDLK_RIGHT);
-    engine::Director::getInstance()->step(1.0f / 60.0f);
+    release(SDLK_UP);
+    EXPECT_EQ(viewer.startRow(), start);
+    release(SDLK_RIGHT);
     EXPECT_EQ(viewer.level(), 7);
+    release(SDLK_PAGEUP);
+    EXPECT_EQ(viewer.level(), 6);
+    release(SDLK_a);  // no engine key: nothing happens
+    EXPECT_EQ(viewer.level(), 6);
 }

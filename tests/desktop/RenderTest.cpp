@@ -77,10 +77,30 @@ Halves countHalves(const std::function<Rgba(float, float)>& pixel, const Vec2& o
     return h;
 }
 
-// That picture as a sprite from a rotated frame, at the centre, scaled to 80 x 160.
-engine::Sprite* rotatedPictureSprite() {
-    engine::SpriteFrame* frame = engine::SpriteFrame::create("rot", rotatedPictureTexture(), engine::Rect(0, 0, 20, 40),
-                                                             true, Vec2(), engine::Size(20, 40));
+// The same picture stored upright (20 wide, 40 high).
+engine::Texture2D* uprightPictureTexture() {
+    engine::Image image;
+    image.width = 20;
+    image.height = 40;
+    image.rgba.resize(20 * 40 * 4);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 20; ++x) {
+            Rgb c = y >= 20 ? kBlue : (x < 10 ? kGreen : kRed);
+            uint8_t* p = &image.rgba[(y * 20 + x) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+        }
+    auto* t = new engine::Texture2D();
+    t->initWithImage(std::move(image), "upright-test");
+    t->autorelease();
+    return t;
+}
+
+// That picture as a sprite (from a rotated frame unless `upright`), at the centre,
+// scaled to 80 x 160.
+engine::Sprite* rotatedPictureSprite(bool upright = false) {
+    engine::SpriteFrame* frame =
+        engine::SpriteFrame::create("rot", upright ? uprightPictureTexture() : rotatedPictureTexture(),
+                                    engine::Rect(0, 0, 20, 40), !upright, Vec2(), engine::Size(20, 40));
     engine::Sprite* s = engine::Sprite::createWithSpriteFrame(frame);
     if (!s) return nullptr;
     s->setPosition(360, 640);
@@ -189,6 +209,73 @@ TEST_F(DesktopTest, SpriteRotationIsClockwise) {
     EXPECT_TRUE(colourNear(pixelAtWorld(420, 620), kRed));   // former top right -> bottom right
     EXPECT_TRUE(colourNear(pixelAtWorld(420, 660), kGreen));  // former top left -> top right
     EXPECT_TRUE(colourNear(pixelAtWorld(300, 640), kBlue));
+}
+
+// Quarter turns are drawn as blits, other angles as triangles: either way the picture
+// turns clockwise about its centre, whether its frame is stored upright or rotated, and a
+// mirrored one turns mirrored.
+TEST_F(DesktopTest, TurnedPicturesShowEveryCornerWhereTheTurnTakesIt) {
+    struct Case {
+        float degrees;
+        bool upright, mirrored;
+    };
+    const Case cases[] = {{0, true, false},  {90, true, false},  {180, true, false}, {270, true, false},
+                          {45, true, false}, {0, false, false},  {90, false, false}, {180, false, false},
+                          {270, false, false}, {315, false, false}, {90, true, true}, {270, false, true}};
+    openTarget();
+    for (const Case& c : cases) {
+        engine::Sprite* s = rotatedPictureSprite(c.upright);
+        ASSERT_NE(s, nullptr);
+        s->setRotation(c.degrees);
+        s->setFlippedX(c.mirrored);
+        render(s);
+        // Points of the unturned picture (offsets from its centre, y up), turned clockwise.
+        const float a = c.degrees * 3.14159265f / 180;
+        auto at = [&](float dx, float dy) {
+            if (c.mirrored) dx = -dx;
+            return Vec2(360 + dx * std::cos(a) + dy * std::sin(a), 640 - dx * std::sin(a) + dy * std::cos(a));
+        };
+        const std::string name = std::to_string(int(c.degrees)) + (c.upright ? " upright" : " stored rotated") +
+                                 (c.mirrored ? " mirrored" : "");
+        EXPECT_TRUE(colourNear(pixelAtWorld(at(-20, 60)), kGreen)) << name;  // top left
+        EXPECT_TRUE(colourNear(pixelAtWorld(at(20, 60)), kRed)) << name;     // top right
+        EXPECT_TRUE(colourNear(pixelAtWorld(at(0, -40)), kBlue)) << name;    // bottom half
+        EXPECT_TRUE(colourNear(pixelAtWorld(at(0, 90)), kBlack)) << name;    // beyond its top
+        engine::Director::getInstance()->reset();
+    }
+}
+
+// Opaque pictures at full alpha are drawn without blending; a translucent tint still
+// blends them, and a picture with transparent pixels still lets the ground show through.
+TEST_F(DesktopTest, OpaquePicturesCoverAndTranslucentOnesBlend) {
+    openTarget();
+    engine::Image holed;
+    holed.width = holed.height = 8;
+    holed.rgba.assign(8 * 8 * 4, 255);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 4; x < 8; ++x) holed.rgba[(y * 8 + x) * 4 + 3] = 0;  // right half clear
+    auto* holedTexture = new engine::Texture2D();
+    holedTexture->initWithImage(std::move(holed), "holed-test");
+    holedTexture->autorelease();
+
+    engine::Node* root = engine::Node::create();
+    root->addChild(rect(0, 400, 720, 480, kRed));
+    engine::Sprite* full = rotatedPictureSprite(true);  // opaque: green, red, blue
+    full->setPosition(200, 640);
+    root->addChild(full);
+    engine::Sprite* faded = rotatedPictureSprite(true);
+    faded->setPosition(400, 640);
+    faded->setOpacity(128);
+    root->addChild(faded);
+    engine::Sprite* withHole = engine::Sprite::createWithTexture(holedTexture);
+    withHole->setPosition(600, 640);
+    withHole->setScale(10);
+    root->addChild(withHole);
+    render(root);
+    EXPECT_TRUE(colourNear(pixelAtWorld(200, 580), kBlue, 2));
+    EXPECT_TRUE(colourNear(pixelAtWorld(400, 580), Rgb(127, 0, 128), 4));  // blue over red, half
+    EXPECT_TRUE(colourNear(pixelAtWorld(580, 640), kWhite, 2));
+    EXPECT_TRUE(colourNear(pixelAtWorld(620, 640), kRed, 2));  // through the clear half
 }
 
 TEST_F(DesktopTest, SheetFramesKeepTheirTrimOffsetAndRotation) {

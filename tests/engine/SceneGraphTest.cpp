@@ -160,6 +160,29 @@ TEST_F(SceneGraphTest, WorldAndNodeSpaceFollowPositionAnchorScaleAndClockwiseRot
     EXPECT_NEAR(box.size.height, 80, 1e-3);
 }
 
+// A rotation centre apart from the anchor: the node turns about that point, while the
+// anchor keeps placing it (unrotated, nothing moves) and scale keeps referring to it.
+TEST_F(SceneGraphTest, RotationTurnsAboutTheRotationCentreWhileTheAnchorPlacesTheNode) {
+    Node* node = Node::create();
+    node->setContentSize({40, 80});
+    node->setAnchorPoint({0.5f, 0});  // bottom centre
+    node->setPosition(100, 100);
+    node->setRotationCentre({0.5f, 0.5f});
+    EXPECT_TRUE(node->convertToWorldSpace({20, 40}).fuzzyEquals({100, 140}, 1e-4f));
+    EXPECT_TRUE(node->convertToWorldSpace({20, 0}).fuzzyEquals({100, 100}, 1e-4f));
+    node->setRotation(90);
+    // The centre stays put; the top (20, 80) now points right, the bottom left.
+    EXPECT_TRUE(node->convertToWorldSpace({20, 40}).fuzzyEquals({100, 140}, 1e-4f));
+    EXPECT_TRUE(node->convertToWorldSpace({20, 80}).fuzzyEquals({140, 140}, 1e-4f));
+    EXPECT_TRUE(node->convertToWorldSpace({20, 0}).fuzzyEquals({60, 140}, 1e-4f));
+    EXPECT_TRUE(node->convertToNodeSpace({140, 140}).fuzzyEquals({20, 80}, 1e-4f));
+    EXPECT_EQ(node->getPosition(), Vec2(100, 100));
+    EXPECT_EQ(node->getAnchorPoint(), Vec2(0.5f, 0));
+    // Cleared, it turns about the anchor again: the centre swings to the right.
+    node->clearRotationCentre();
+    EXPECT_TRUE(node->convertToWorldSpace({20, 40}).fuzzyEquals({140, 100}, 1e-4f));
+}
+
 TEST_F(SceneGraphTest, OpacityAndColourCascadeToChildren) {
     Node* root = Node::create();
     Node* child = Node::create();
