@@ -6,7 +6,7 @@
 #include "board/MTile.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
-#include "match/MainGame.h"
+#include "board/SettleFlag.h"
 #include "services/GameConstants.h"
 
 #include <cmath>
@@ -91,7 +91,7 @@ void Level::addTile(MTile* cell, const engine::Vec2& coord) {
     }
     cell->coord = coord;
     tiles[static_cast<int>(coord.x)][static_cast<int>(coord.y)] = cell;
-    MainGame::_isUpdateTransform = true;
+    board::isUpdateTransform = true;
 }
 
 bool Level::canSelectTileAtCoord(const engine::Vec2& coord) const {

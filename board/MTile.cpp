@@ -56,8 +56,9 @@ bool MTile::sameId<Gem*>(Gem* other) const {
 bool MTile::canSelect() const {
     Gem* gem = getChild<Gem*>();
     if (!gem || !waitingErase.empty()) return false;
-    if (Block* block = getChild<Block*>()) return block->isReadyUpdateTransform();
-    if (Item* item = getChild<Item*>()) return item->isReadyUpdateTransform();
+    // The gem, and the block and item riding with it, must all be at rest.
+    if (Block* block = getChild<Block*>(); block && !block->isReadyUpdateTransform()) return false;
+    if (Item* item = getChild<Item*>(); item && !item->isReadyUpdateTransform()) return false;
     return gem->isReadyUpdateTransform();
 }
 

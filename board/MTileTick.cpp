@@ -13,7 +13,7 @@
 #include "board/Jumper.h"
 #include "board/Slime.h"
 #include "engine/render/Sprite.h"
-#include "match/MainGame.h"
+#include "board/SettleFlag.h"
 #include "services/MConfig.h"
 
 bool MTile::s_eraseDelaysRead = false;
@@ -61,7 +61,7 @@ std::vector<std::string> MTile::getObjectsEraseReady() {
 }
 
 void MTile::eraseObjectWaitting(const std::vector<std::string>& keys) {
-    if (!keys.empty()) MainGame::_isUpdateTransform = true;
+    if (!keys.empty()) board::isUpdateTransform = true;
     for (const std::string& key : keys) {
         if (key == "gem") eraseObject<Gem*>(getChild<Gem*>());
         else if (key == "cage") eraseObject<Cage*>(getChild<Cage*>());

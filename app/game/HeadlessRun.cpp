@@ -13,7 +13,8 @@ FrameStats runHeadless(engine::Scene* scene, const std::string& name, long frame
     FrameStats stats;
     auto* director = engine::Director::getInstance();
     stats.scene = name;
-    director->runWithScene(scene);
+    // A scene already made the running one (the game scene) is not started again.
+    if (scene && scene != director->getRunningScene()) director->runWithScene(scene);
     const float dt = 1.0f / 60.0f;
     const auto start = std::chrono::steady_clock::now();
     for (long i = 0; i < frames; ++i) {

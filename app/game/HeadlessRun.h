@@ -21,8 +21,8 @@ struct FrameStats {
     std::string scene;  // what ran, e.g. "level 3"
 };
 
-// Runs `scene` (which the director takes over) for `frames` frames; `name` says
-// what it is in the statistics.
+// Runs `scene` (which the director takes over, unless it is already the running
+// scene) for `frames` frames; `name` says what it is in the statistics.
 FrameStats runHeadless(engine::Scene* scene, const std::string& name, long frames);
 
 std::string formatStats(const FrameStats& stats);

@@ -1,20 +1,23 @@
-// game: the program. For now it is the level viewer until the match engine exists.
+// game: the program. Until the start-up screens exist it opens the game scene of a level.
 //
 //   game [--resources DIR] [--level N] [--frames N] [--size WxH]
-//        [--screenshot FILE | --headless] [--help]
+//        [--screenshot FILE | --headless] [--viewer] [--help]
 //
-//   (no mode)          a window showing level N; left/right switch levels, up/down
-//                      scroll the shown window, Escape/Backspace quits (after N
-//                      frames when --frames is given)
-//   --screenshot FILE  renders N frames offscreen (no display needed) and writes FILE
-//   --headless         runs level N for N frames without rendering and prints frame
-//                      statistics
+//   (no mode)          a window playing level N with the mouse; Escape/Backspace quits
+//                      (after N frames when --frames is given)
+//   --screenshot FILE  renders N frames of the game scene offscreen (no display needed)
+//                      and writes FILE
+//   --headless         runs N frames of the game scene without rendering and prints
+//                      frame statistics
+//   --viewer           the level viewer in place of the game scene: left/right switch
+//                      levels, up/down scroll the shown window
 //
 // Exit status: 0 done, 1 bad arguments, 2 resources or level missing, 3 no display /
 // screenshot failed.
 #include "app/common/Arguments.h"
 #include "app/common/LevelProblem.h"
 #include "app/game/GameBoot.h"
+#include "app/game/GameScene.h"
 #include "app/game/HeadlessRun.h"
 #include "app/game/LevelViewer.h"
 #include "engine/core/Director.h"
@@ -35,7 +38,7 @@
 namespace {
 
 const char* const kUsageLine =
-    "usage: game [--resources DIR] [--level N] [--frames N] [--size WxH] [--screenshot FILE | --headless] [--help]";
+    "usage: game [--resources DIR] [--level N] [--frames N] [--size WxH] [--screenshot FILE | --headless] [--viewer] [--help]";
 constexpr long long kMinSide = 16, kMaxSide = 8192;
 
 void printHelp() {
@@ -48,6 +51,7 @@ void printHelp() {
                 "                     offscreen, 450x800 window)\n"
                 "  --screenshot FILE  render offscreen and write a PNG\n"
                 "  --headless         run without rendering and print frame statistics\n"
+                "  --viewer           show the level viewer instead of playing the level\n"
                 "  --help             print this help\n",
                 kUsageLine, INT_MAX, INT_MAX, kMinSide, kMaxSide);
 }
@@ -59,6 +63,7 @@ struct Options {
     long long width = 0, height = 0;
     std::string screenshot;
     bool headless = false;
+    bool viewer = false;
     bool help = false;
 };
 
@@ -89,6 +94,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                 args.fail("--size must be " + what + ", not \"" + size + "\"");
         } else if (args.is("--headless")) {
             options.headless = true;
+        } else if (args.is("--viewer")) {
+            options.viewer = true;
         } else if (args.is("--help") || args.is("-h")) {
             options.help = true;
             return true;
@@ -150,7 +157,9 @@ int main(int argc, char** argv) {
 
     if (options.headless) {
         engine::Scene* scene = buildLevel<engine::Scene*>(int(level), resources, [&] {
-            return game::createLevelScene(int(level));
+            if (options.viewer) return game::createLevelScene(int(level));
+            LayerGamePlay* layer = game::startGameScene(int(level));
+            return layer ? engine::Director::getInstance()->getRunningScene() : nullptr;
         });
         if (!scene) return game::shutdown(), 2;
         game::FrameStats stats = game::runHeadless(scene, "level " + std::to_string(level), frames);
@@ -169,7 +178,10 @@ int main(int argc, char** argv) {
     }
 
     game::LevelViewer viewer;
-    if (!buildLevel<bool>(int(level), resources, [&] { return viewer.show(int(level)); })) {
+    const bool viewerOnly = options.viewer;
+    if (!buildLevel<bool>(int(level), resources, [&] {
+            return viewerOnly ? viewer.show(int(level)) : game::startGameScene(int(level)) != nullptr;
+        })) {
         game::shutdown();
         return 2;
     }
@@ -186,8 +198,8 @@ int main(int argc, char** argv) {
 
     engine::desktop::SdlAudioBackend::install();
     bool quit = false;
-    viewer.listenForKeys();
-    // The back key closes the viewer (the game proper decides for itself later).
+    if (viewerOnly) viewer.listenForKeys();
+    // The back key closes the program (the game proper decides for itself later).
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [&quit](engine::KeyCode key, engine::Event*) {
         if (key == engine::KeyCode::BACK) quit = true;
@@ -198,7 +210,7 @@ int main(int argc, char** argv) {
     host.runLoop([&] {
         // A resized window shows a different visible rectangle: lay the level out again.
         const engine::Size now = director->getOpenGLView()->getFrameSize();
-        if (now != frame) {
+        if (now != frame && viewerOnly) {
             frame = now;
             viewer.show(viewer.level(), viewer.startRow());
         }

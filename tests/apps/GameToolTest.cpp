@@ -73,7 +73,7 @@ TEST(GameProgram, HelpGoesToStdoutAndTheUsageLineListsEveryOption) {
     const std::string usage = run.out.substr(0, run.out.find('\n'));
     EXPECT_EQ(usage.rfind("usage: game ", 0), 0u) << usage;
     const auto options = apps_test::optionsExplained(run.out);
-    EXPECT_EQ(options.size(), 7u) << run.out;
+    EXPECT_EQ(options.size(), 8u) << run.out;
     for (const std::string& option : options) EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -263,6 +266,88 @@ TEST(LevelTool, EveryShippedLevelBuildsConsistently) {
                 EXPECT_GT(object["sprite"]["frame"].GetStringLength(), 0u) << type;
             }
     }
+}
+
+// The showcase maps of the fixtures paint every object kind on the board; they are read
+// with the game's own data (a resource directory of the shipped data and those maps).
+std::string showcaseResources() {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("levels_showcase_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::error_code ignored;
+    fs::create_directory_symlink(fs::path(GAME_SOURCE_DIR) / "Resources" / "data", dir / "data", ignored);
+    fs::create_directory_symlink(fs::path(GAME_FIXTURES_DIR) / "showcase" / "maps", dir / "maps", ignored);
+    return dir.string();
+}
+
+TEST(LevelTool, TheShowcaseLevelsBuildAndTogetherUseEveryObjectType) {
+    const std::string resources = showcaseResources();
+    std::set<std::string> types;
+    std::set<std::string> modes;
+    std::set<std::string> teleStates;
+    // What the map properties and the "value" objects gave the levels.
+    std::set<std::string> given;
+    bool tall = false, narrowWithNull = false, tutorialGame = false, tutorialItem = false;
+    bool openPath = false, closedPath = false;
+    for (int level = 1; level <= 12; ++level) {
+        ToolRun run = levels("--resources '" + resources + "' --json " + std::to_string(level));
+        ASSERT_EQ(run.status, 0) << "level " << level;
+        rapidjson::Document doc;
+        doc.Parse(run.out.c_str());
+        ASSERT_FALSE(doc.HasParseError()) << "level " << level;
+        modes.insert(doc["mode"].GetString());
+        EXPECT_GT(doc["stars"].Size(), 0u) << "level " << level;
+        EXPECT_GT(doc["random"]["total"].GetDouble(), 0) << "level " << level;
+        tall |= doc["attributes"]["numberRow"].GetInt() > 9;
+        tutorialGame |= doc["tutorials"]["tg"].Size() > 0;
+        tutorialItem |= doc["tutorials"]["tui"].Size() > 0;
+        for (const auto& path : doc["paths"].GetArray()) {
+            bool closed = path.Size() > 1 && path[0] == path[path.Size() - 1];
+            (closed ? closedPath : openPath) = true;
+        }
+        if (doc["scrollMap"]["type"].GetStringLength() > 0) given.insert("scrollMap");
+        if (doc["tutBooster"][0].GetStringLength() > 0) given.insert("tutBooster");
+        if (doc["bombInfo"][1].GetDouble() > 0) given.insert("bombInfo");
+        bool hasNull = false;
+        for (const auto& cell : doc["cells"].GetArray()) {
+            for (const auto& object : cell["objects"].GetArray()) {
+                const std::string type = object["type"].GetString();
+                types.insert(type);
+                hasNull |= type == "null";
+                if (type == "null") continue;
+                const auto& attrs = object["attributes"];
+                if (type == "tele") teleStates.insert(attrs["state"].GetString());
+                // Attributes that only the level's per-cell values set.
+                if ((type == "tele" || type == "enemy" || type == "block" || type == "convertgemtoblock") &&
+                    attrs.HasMember("group"))
+                    given.insert(type + " group");
+                if (type == "gem" && object["ids"].Size() > 1) given.insert("gem colours");
+                if (type == "gem" && attrs.HasMember("numBomb")) given.insert("gem counter");
+                if (type == "blockchangecolor" && object["ids"].Size() > 0) given.insert("blockchangecolor ids");
+                if (type == "convertgemtoblock" && object["blockDefinitions"].Size() > 0)
+                    given.insert("convertgemtoblock definitions");
+                if (type == "bottle") given.insert(std::string("bottle ") + attrs["state"].GetString());
+                if (type == "cage" && attrs.HasMember("runNumber")) given.insert("cage counter");
+            }
+        }
+        narrowWithNull |= hasNull && doc["attributes"]["numberColumn"].GetInt() < 8;
+    }
+    EXPECT_EQ(types, (std::set<std::string>{"block", "blockchangecolor", "bottle", "cage", "changetype",
+                                            "convertgemtoblock", "enemy", "gem", "item", "jumper", "null", "slime",
+                                            "tele"}));
+    EXPECT_EQ(modes, (std::set<std::string>{"moves", "time"}));
+    EXPECT_TRUE(tall);
+    EXPECT_TRUE(narrowWithNull);
+    EXPECT_TRUE(tutorialGame);
+    EXPECT_TRUE(tutorialItem);
+    EXPECT_TRUE(openPath);
+    EXPECT_TRUE(closedPath);
+    EXPECT_EQ(teleStates, (std::set<std::string>{"in", "out"}));
+    EXPECT_EQ(given, (std::set<std::string>{"scrollMap", "tutBooster", "bombInfo", "tele group", "enemy group",
+                                            "block group", "convertgemtoblock group", "gem colours", "gem counter",
+                                            "blockchangecolor ids", "convertgemtoblock definitions",
+                                            "bottle preactive", "bottle active", "cage counter"}));
+    std::filesystem::remove_all(resources);
 }
 
 } // namespace

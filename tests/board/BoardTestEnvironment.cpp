@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/services/FileUtils.h"
-#include "match/MainGame.h"
+#include "board/SettleFlag.h"
 #include "services/MConfig.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "board/Cage.h"
 #include "board/Gem.h"
 #include "board/Item.h"
-#include "match/MainGame.h"
+#include "board/SettleFlag.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ constexpr float kDt = 1.0f / 64;
 
 class CellTick : public ::testing::Test {
 protected:
-    void SetUp() override { MainGame::_isUpdateTransform = false; }
+    void SetUp() override { board::isUpdateTransform = false; }
     Gem* addGem(const std::string& name = "red") { return cell->addChild<Gem*>(name); }
     CellHandle cell;
 };
@@ -39,20 +39,20 @@ TEST_F(CellTick, GemIsHiddenFirstAndErasedAfterTheSecondDelay) {
         local->setTypeWaittingErase("gem", 0.25f);
         local->setTypeWaittingErase("gem", 0.0625f);  // ignored: the first timer keeps running
         int hidden = -1, erased = -1;
-        MainGame::_isUpdateTransform = false;
+        board::isUpdateTransform = false;
         for (int frame = 1; frame <= 40 && erased < 0; ++frame) {
             local->update(kDt);
             if (hidden < 0 && gem->getReadyRemove()) {
                 hidden = frame;
                 EXPECT_FALSE(gem->sprite->isVisible());
-                EXPECT_FALSE(MainGame::_isUpdateTransform) << "hiding alone does not make the board settle";
+                EXPECT_FALSE(board::isUpdateTransform) << "hiding alone does not make the board settle";
                 EXPECT_EQ(local->getChild<Gem*>(), gem);
             }
             if (!local->getChild<Gem*>()) erased = frame;
         }
         EXPECT_EQ(hidden, c.hiddenFrame);
         EXPECT_EQ(erased, c.erasedFrame);
-        EXPECT_TRUE(MainGame::_isUpdateTransform);
+        EXPECT_TRUE(board::isUpdateTransform);
         EXPECT_TRUE(local->waitingErase.empty());
         EXPECT_TRUE(Factory::isPooled("gem", gem));
     }
@@ -75,7 +75,7 @@ TEST_F(CellTick, ALayeredBlockLosesALayerAndItsTimerAndStillRaisesTheFlag) {
     EXPECT_EQ(cell->getChild<Block*>(), block);
     EXPECT_EQ(block->attrs["curentFrame"], "1");
     EXPECT_TRUE(cell->waitingErase.empty());
-    EXPECT_TRUE(MainGame::_isUpdateTransform);
+    EXPECT_TRUE(board::isUpdateTransform);
 }
 
 TEST_F(CellTick, ATimerWithoutItsObjectIsDroppedAndStillRaisesTheFlag) {
@@ -83,7 +83,7 @@ TEST_F(CellTick, ATimerWithoutItsObjectIsDroppedAndStillRaisesTheFlag) {
     cell->setTypeWaittingErase("gem", 0.0625f);
     cell->update(0.5f);  // a long frame: the timers go below zero
     EXPECT_TRUE(cell->waitingErase.empty());
-    EXPECT_TRUE(MainGame::_isUpdateTransform);
+    EXPECT_TRUE(board::isUpdateTransform);
     EXPECT_TRUE(cell->childReadyNextTurn());
 }
 

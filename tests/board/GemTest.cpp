@@ -162,6 +162,12 @@ TEST(CellSelection, SameIdAndCanSelect) {
     block->sprite->setPosition(fall::cellCentre());
     block->update();  // on its target: the fall ends
     EXPECT_TRUE(a->canSelect());
+    multi->sprite->setPosition(40, 400);
+    multi->updateAcceleration();
+    EXPECT_FALSE(a->canSelect());  // the block rests, but the gem is still on its way
+    multi->sprite->setPosition(fall::cellCentre());
+    multi->update();  // on its target: the fall ends
+    EXPECT_TRUE(a->canSelect());
     a->setTypeWaittingErase("cage", 1);
     EXPECT_FALSE(a->canSelect());
 }

@@ -1,7 +1,7 @@
 // Board coordinates, the map-object cell rule and the checked grid access.
 #include "BoardTestSupport.h"
 
-#include "match/MainGame.h"
+#include "board/SettleFlag.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +62,15 @@ TEST(Grid, AddTileOutsideTheGridIsIgnoredInsideItMovesTheCellAndRaisesTheFlag) {
     ASSERT_NE(level.get(), nullptr);
     MTile* cell = level->tileAt(0, 0);
     for (const engine::Vec2& bad : {engine::Vec2(-1, -1), engine::Vec2(8, 0), engine::Vec2(0, 50)}) {
-        MainGame::_isUpdateTransform = false;
+        board::isUpdateTransform = false;
         level->addTile(cell, bad);
-        EXPECT_FALSE(MainGame::_isUpdateTransform);
+        EXPECT_FALSE(board::isUpdateTransform);
         EXPECT_EQ(cell->coord, engine::Vec2(0, 0));
     }
     MTile* other = level->tileAt(3, 2);
     level->addTile(other, {0, 0});
     level->addTile(cell, {3, 2});
-    EXPECT_TRUE(MainGame::_isUpdateTransform);
+    EXPECT_TRUE(board::isUpdateTransform);
     EXPECT_EQ(level->tileAt(0, 0), other);
     EXPECT_EQ(level->tileAt(3, 2), cell);
     EXPECT_EQ(cell->coord, engine::Vec2(3, 2));

@@ -1,8 +1,9 @@
 // Offscreen screenshots of the level viewer checked against the board model: every
 // shipped level's objects drawn in their cells, the drawing cases of a fixture map
-// (slime, the start-of-level fill, diagonal gems), the colour at the centre of each shown
-// gem, the checkerboard's parity, the border band outside the real cells, empty (null)
-// cells, and the nine-row window's clip edges.
+// (slime, the start-of-level fill, diagonal gems), and on the showcase maps of the
+// fixtures (every object kind painted on the board, drawn with the game's own data and
+// art) the colour at the centre of each shown gem, the checkerboard's parity, the border
+// band outside the real cells, empty (null) cells, and the nine-row window's clip edges.
 
 #include "tests/desktop/BoardDrawCheck.h"
 #include "tests/desktop/DesktopTest.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Director.h"
 #include "engine/desktop/SdlRenderer.h"
 #include "engine/render/Image.h"
+#include "engine/services/FileUtils.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/scene/Scene.h"
@@ -64,6 +66,7 @@ protected:
         DesktopTest::SetUp();
         // The board's catalogues are loaded once and kept for the run, as in the game.
         ASSERT_TRUE(game::boot(fixtureRoot()));
+        engine::FileUtils::getInstance()->addSearchPath(std::string(GAME_SOURCE_DIR) + "/tests/fixtures/showcase", true);
         openTarget();
     }
     void TearDown() override {

@@ -252,15 +252,17 @@ TEST_F(TmxTest, TutorialGroupsInsideGroupLayersAndOtherShapes) {
 
 TEST_F(TmxTest, EveryShippedLevelMapLoads) {
     engine::FileUtils::getInstance()->setResourceRoot(std::string(GAME_SOURCE_DIR) + "/Resources/");
-    for (int level = 1; level <= 12; ++level) {
+    int level = 1;
+    for (;; ++level) {
         std::string path = "maps/map_" + std::to_string(level) + ".tmx";
-        if (!engine::FileUtils::getInstance()->isFileExist(path)) continue;
+        if (!engine::FileUtils::getInstance()->isFileExist(path)) break;
         TMXTiledMap* map = TMXTiledMap::create(path);
         ASSERT_NE(map, nullptr) << path << ": " << (logLines.empty() ? "" : logLines.back());
         EXPECT_FALSE(map->getLayers().empty()) << path;
         EXPECT_LE(map->getMapSize().width, 8) << path;
         EXPECT_LE(map->getMapSize().height, 50) << path;
     }
+    EXPECT_GE(level - 1, 20);  // the maps are numbered without gaps
 }
 
 // --- what the editor writes beyond the plain forms ------------------------------------------

@@ -1,0 +1,87 @@
+#pragma once
+// One headless game: the engine booted on a resource directory, randomness seeded and the
+// clock pinned, the game scene of one level, and the script's commands run against it.
+// Input takes the path the desktop window's takes: touches at world points and the back
+// key are queued and dispatched at the start of the next frame, with the host's messages.
+
+#include "app/play/PlayScript.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class LayerGamePlay;
+class Level;
+class MTile;
+
+namespace play {
+
+struct Options {
+    std::string resources;
+    std::string writable;  // empty: a fresh temporary directory
+    std::uint32_t seed = 1;
+    int level = 1;
+};
+
+// How an autoplay run ended.
+enum class Outcome { Won, Lost, MovesPlayed, Stuck, FrameCap };
+const char* outcomeName(Outcome outcome);
+
+struct AutoplayResult {
+    Outcome outcome = Outcome::MovesPlayed;
+    int moves = 0;
+    long frames = 0;
+    std::string detail;  // what was seen when play got stuck
+};
+
+class PlaySession {
+public:
+    static constexpr float kFrameDt = 1.0f / 60;
+    // Frames `idle` waits at most before it gives up.
+    static constexpr long kIdleCap = 60 * 60;
+
+    ~PlaySession();
+
+    // Boots, seeds and starts the level. False with `error` when the resources have no
+    // game data or the level has no map.
+    bool start(const Options& options, std::string& error);
+
+    // Runs one command; `state` prints to `out`. False with `error` for a cell outside the
+    // map or a widget path that names nothing.
+    bool run(const Command& command, std::ostream& out, std::string& error);
+
+    // Plays up to `moves` chains (the longest legal chain each turn) or to the level's end.
+    AutoplayResult autoplay(int moves);
+
+    void step();
+    long frame() const { return frame_; }
+    // The whole state document.
+    std::string state() const;
+
+    // The board has nothing left to settle and no effect is running.
+    bool settled() const;
+    // Frames until settled twice in a row or a halting popup shows; false at the cap.
+    bool idle(long cap = kIdleCap);
+    // A popup that ends the level or halts it for a purchase is on the running scene.
+    bool levelEnded() const;
+    bool haltingPopupShown() const;
+    // The longest chain the player may draw now (cells in order), empty when none.
+    std::vector<Cell> longestChain() const;
+
+    LayerGamePlay* game() const { return game_; }
+    Level* level() const;
+
+private:
+    bool cellInMap(const Cell& cell, std::string& error) const;
+    void touch(CommandKind kind, const Cell& cell);
+    void drag(const std::vector<Cell>& cells);
+
+    LayerGamePlay* game_ = nullptr;
+    long frame_ = 0;
+    std::int64_t clockMillis_ = 0;
+    std::string temporaryWritable_;
+    bool booted_ = false;
+};
+
+} // namespace play

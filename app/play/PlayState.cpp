@@ -1,0 +1,234 @@
+#include "app/play/PlayState.h"
+
+#include "board/Block.h"
+#include "board/BlockChangeColor.h"
+#include "services/GameConstants.h"
+#include "board/Bottle.h"
+#include "board/Cage.h"
+#include "board/ChangeType.h"
+#include "board/ConvertGemToBlock.h"
+#include "board/Enemy.h"
+#include "board/Gem.h"
+#include "board/Item.h"
+#include "board/Jumper.h"
+#include "board/Level.h"
+#include "board/MTile.h"
+#include "board/Slime.h"
+#include "board/Tele.h"
+#include "engine/scene/Scene.h"
+#include "match/AlgorithmGame.h"
+#include "match/Hud.h"
+#include "match/LayerGamePlay.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <initializer_list>
+
+namespace play {
+
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void writeValue(Writer& w, const engine::Value& value) {
+    switch (value.getType()) {
+    case engine::Value::Type::BOOLEAN: w.Bool(value.asBool()); break;
+    case engine::Value::Type::BYTE:
+    case engine::Value::Type::INTEGER:
+    case engine::Value::Type::UNSIGNED: w.Int(value.asInt()); break;
+    case engine::Value::Type::FLOAT:
+    case engine::Value::Type::DOUBLE: w.Double(value.asDouble()); break;
+    case engine::Value::Type::STRING: w.String(value.asString().c_str()); break;
+    case engine::Value::Type::VECTOR:
+        w.StartArray();
+        for (const auto& element : value.asValueVector()) writeValue(w, element);
+        w.EndArray();
+        break;
+    case engine::Value::Type::MAP:
+        w.StartObject();
+        for (const auto& entry : value.asValueMap()) {
+            w.Key(entry.first.c_str());
+            writeValue(w, entry.second);
+        }
+        w.EndObject();
+        break;
+    default: w.Null(); break;
+    }
+}
+
+void writeAttrs(Writer& w, const AttrMap& attrs, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        auto it = attrs.find(key);
+        if (it == attrs.end()) continue;
+        w.Key(key);
+        w.String(it->second.c_str());
+    }
+}
+
+void writeIds(Writer& w, const std::vector<std::string>& ids) {
+    w.Key("ids");
+    w.StartArray();
+    for (const auto& id : ids) w.String(id.c_str());
+    w.EndArray();
+}
+
+void writeObject(Writer& w, const std::string& key, engine::Ref* object) {
+    w.StartObject();
+    w.Key("type");
+    w.String(key.c_str());
+    if (auto* gem = dynamic_cast<Gem*>(object)) {
+        writeAttrs(w, gem->attrs, {"name"});
+        w.Key("state");
+        w.String(gem->state.c_str());
+        writeIds(w, gem->ids);
+        writeAttrs(w, gem->attrs, {"numBomb"});
+    } else if (auto* block = dynamic_cast<Block*>(object)) {
+        writeAttrs(w, block->attrs, {"name", "curentFrame", "currentstate", "group"});
+    } else if (auto* cage = dynamic_cast<Cage*>(object)) {
+        writeAttrs(w, cage->attrs, {"name", "curentFrame"});
+    } else if (auto* slime = dynamic_cast<Slime*>(object)) {
+        writeAttrs(w, slime->attrs, {"name", "curentFrame"});
+    } else if (auto* bottle = dynamic_cast<Bottle*>(object)) {
+        writeAttrs(w, bottle->attrs, {"name", "state", "curentFrame", "numcollect"});
+    } else if (auto* colours = dynamic_cast<BlockChangeColor*>(object)) {
+        writeAttrs(w, colours->attrs, {"name"});
+        writeIds(w, colours->ids);
+    } else if (auto* converter = dynamic_cast<ConvertGemToBlock*>(object)) {
+        writeAttrs(w, converter->attrs, {"name", "state", "group", "index"});
+    } else if (auto* changer = dynamic_cast<ChangeType*>(object)) {
+        writeAttrs(w, changer->attrs, {"name", "gemname"});
+    } else if (auto* item = dynamic_cast<Item*>(object)) {
+        writeAttrs(w, item->attrs, {"name"});
+    } else if (auto* enemy = dynamic_cast<Enemy*>(object)) {
+        writeAttrs(w, enemy->attrs, {"name", "state", "group"});
+    } else if (auto* jumper = dynamic_cast<Jumper*>(object)) {
+        writeAttrs(w, jumper->attrs, {"name", "state"});
+    } else if (auto* tele = dynamic_cast<Tele*>(object)) {
+        writeAttrs(w, tele->attrs, {"state", "group"});
+    }
+    w.EndObject();
+}
+
+void writeBoard(Writer& w, const Level& level) {
+    w.StartArray();
+    const int width = level.getAttr<int>(LEVEL_NUMBER_COLUMN);
+    const int height = level.getAttr<int>(LEVEL_NUMBER_ROW);
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const MTile* cell = level.tileAt(c, r);
+            if (!cell) continue;
+            w.StartObject();
+            w.Key("column");
+            w.Int(c);
+            w.Key("row");
+            w.Int(r);
+            w.Key("inWindow");
+            w.Bool(level.canSelectTileAtCoord(engine::Vec2(float(c), float(r))));
+            w.Key("flags");
+            w.StartObject();
+            for (const auto& flag : cell->attrs) {
+                w.Key(flag.first.c_str());
+                w.Bool(cell->getAttr<bool>(flag.first));
+            }
+            w.EndObject();
+            w.Key("erasePending");
+            w.StartArray();
+            for (const auto& pending : cell->waitingErase) w.String(pending.first.c_str());
+            w.EndArray();
+            w.Key("objects");
+            w.StartArray();
+            for (const auto& child : cell->children) writeObject(w, child.first, child.second);
+            w.EndArray();
+            w.EndObject();
+        }
+    }
+    w.EndArray();
+}
+
+void writePopups(Writer& w, engine::Scene* scene) {
+    w.StartArray();
+    if (scene)
+        for (const engine::Node* child : scene->getChildren())
+            if (!child->getName().empty() && child->getName() != "LayerGamePlay") w.String(child->getName().c_str());
+    w.EndArray();
+}
+
+} // namespace
+
+std::string boardJson(const Level& level) {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    writeBoard(w, level);
+    return buffer.GetString();
+}
+
+std::string stateJson(engine::Scene* scene, long frame) {
+    auto* game = scene ? dynamic_cast<LayerGamePlay*>(scene->getChildByName("LayerGamePlay")) : nullptr;
+    Hud* hud = game ? game->hud : nullptr;
+    Level* level = hud ? hud->level : nullptr;
+
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    w.StartObject();
+    w.Key("level");
+    level ? w.Int(level->getAttr<int>(LEVEL_MAP)) : w.Null();
+    w.Key("frame");
+    w.Int64(frame);
+    if (hud && level) {
+        const int score = hud->getValueAttr("score", engine::Value());
+        w.Key("score");
+        w.Int(score);
+        w.Key("limit");
+        w.StartObject();
+        w.Key("mode");
+        w.String(hud->typeMapName.c_str());
+        w.Key("value");
+        w.Int(int(hud->typeMapValue));  // the whole moves or seconds the HUD shows
+        w.EndObject();
+        w.Key("stars");
+        w.StartObject();
+        int earned = 0;
+        for (int threshold : hud->starThresholds())
+            if (score > threshold) ++earned;
+        w.Key("earned");
+        w.Int(earned);
+        w.Key("thresholds");
+        w.StartArray();
+        for (int threshold : level->stars) w.Int(threshold);
+        w.EndArray();
+        w.EndObject();
+        w.Key("missions");
+        w.StartArray();
+        for (const auto& [key, target] : level->missions) {
+            w.StartObject();
+            w.Key("key");
+            w.String(key.c_str());
+            w.Key("target");
+            writeValue(w, target);
+            w.Key("counter");
+            w.Int(hud->getValueAttr(key, target));
+            w.EndObject();
+        }
+        w.EndArray();
+        w.Key("missionComplete");
+        w.Bool(AlgorithmGame::getInstance()->missionComplete);
+    }
+    w.Key("popups");
+    writePopups(w, scene);
+    if (level) {
+        w.Key("window");
+        w.StartObject();
+        w.Key("startRow");
+        w.Int(level->getAttr<int>(LEVEL_START_ROW));
+        w.Key("endRow");
+        w.Int(level->getAttr<int>(LEVEL_END_ROW));
+        w.EndObject();
+        w.Key("board");
+        writeBoard(w, *level);
+    }
+    w.EndObject();
+    return buffer.GetString();
+}
+
+} // namespace play

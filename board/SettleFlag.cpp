@@ -1,0 +1,5 @@
+#include "board/SettleFlag.h"
+
+namespace board {
+bool isUpdateTransform = true;
+}

@@ -1,0 +1,273 @@
+// The turn loop of the rules engine: the settle test, the halting popups, the phase chain
+// with its gates, the end-of-level test, the target-complete banner and the bonus phase.
+#include "match/AlgorithmGame.h"
+
+#include "board/Block.h"
+#include "board/Cage.h"
+#include "board/Gem.h"
+#include "board/Level.h"
+#include "board/MTile.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Random.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/Timeline.h"
+#include "match/AlgorithmTransform.h"
+#include "match/Hud.h"
+#include "match/MatchScreens.h"
+#include "services/Sound.h"
+#include "services/VisibleRect.h"
+
+#include <random>
+
+namespace {
+constexpr const char* kBannerLayout = "cos/game_ui/layer_gameplay_targetcomplete.csb";
+constexpr int kBonusGemsPerCall = 3;
+}
+
+bool AlgorithmGame::canNextTurn() const {
+    if (!level) return false;
+    const engine::RefVector<MTile> shown = level->tilesInScene;
+    for (MTile* cell : shown)
+        if (!cell->childReadyNextTurn()) return false;
+    return true;
+}
+
+bool AlgorithmGame::isContinueGame() const { return !MatchScreens::haltingPopupShown(); }
+
+bool AlgorithmGame::haveUpdateBlock() const {
+    auto it = attributes.find(GameKey::updateBlock);
+    return it != attributes.end() && it->second.getType() == engine::Value::Type::MAP && !it->second.asValueMap().empty();
+}
+
+void AlgorithmGame::matchGame() {
+    if (!canNextTurn()) return;
+    matchUpdateBottlePreActive();
+    matchUpdateBottleActive();
+    matchAddSpecialGem();
+    matchBlockEatGem();
+    matchChangeGemType();
+    matchChangeSwapChildren();
+    matchGemBombChildren();
+    updateBlock();
+    matchEateItem();
+    matchBlockChangeColor();
+    updateEnemy();
+    matchUpdateJumper();
+    matchScrollMap();
+    matchAddItemMission();
+    matchConvertGemToBlock();
+    matchEndGame();
+    // An out-of-moves or out-of-time popup halts play from here on.
+    if (!isContinueGame()) return;
+    matchpreWinGame();
+    AlgorithmTransform* transform = AlgorithmTransform::getInstance();
+    if (level && !level->transformPaths.empty() && transform->getAttr<bool>("transformpath", true))
+        transform->updateFrameTileInTransformPath();
+}
+
+// --- end of level ---
+
+void AlgorithmGame::matchEndGame() {
+    if (missionComplete || !hud || !level) return;
+    const engine::ValueMap missionsCopy = level->missions;
+    for (const auto& [key, target] : missionsCopy) {
+        const int current = hud->getValueAttr(key, target);
+        hud->updateStateMission(key, current);
+        bool met;
+        if (key == "block" || key == "slime" || key == "cage") met = current <= 0;
+        else if (target.getType() == engine::Value::Type::VECTOR) met = current >= int(target.asValueVector().size());
+        else met = current >= target.asInt();
+        if (!met) {
+            // Missions are tested before the limit: the last move that meets the last one wins.
+            if ((hud->typeMapName == "moves" || hud->typeMapName == "time") && hud->typeMapValue <= 0) {
+                auto& screens = MatchScreens::get();
+                auto& open = hud->typeMapName == "moves" ? screens.openOutOfMoves : screens.openOutOfTime;
+                if (open) open();
+            }
+            return;
+        }
+    }
+    missionComplete = true;
+    showMissionCompleteText();
+}
+
+void AlgorithmGame::showMissionCompleteText() {
+    Sound::share()->StopMusic();
+    Sound::share()->PlaySoundEffect("sounds_target_complete", false);
+    engine::Node* banner = engine::LayoutLoader::createNode(kBannerLayout);
+    if (effectNode) {
+        banner->setPosition(effectNode->convertToNodeSpace(VisibleRect::center()));
+        effectNode->addChild(banner);
+    }
+    if (engine::Timeline* timeline = engine::LayoutLoader::createTimeline(kBannerLayout)) {
+        banner->runAction(timeline);
+        timeline->play("in", false);
+    }
+    banner->runAction(engine::Sequence::create(engine::DelayTime::create(2.0f), engine::CallFunc::create([this, banner] {
+                                                   bonusTime = true;
+                                                   banner->removeFromParent();
+                                                   Sound::share()->PlayMusicF("music_bonustime", true);
+                                               }),
+                                               nullptr));
+}
+
+void AlgorithmGame::matchpreWinGame() {
+    if (!bonusTime || !level || !hud) return;
+    engine::RefVector<MTile> gems = level->getTilesHaveObjectName("gem");
+    const engine::RefVector<MTile> special = getTileSpecialGemNotWaittingErease_CR(gems);
+    if (!special.empty()) {
+        Sound::share()->PlaySoundEffect("elec", false);
+        for (MTile* cell : special) {
+            cell->setAttr<bool>("tileselect", true);
+            engine::RefVector<MTile> one;
+            one.pushBack(cell);
+            matchTilesSelected(one, true);
+            cell->setTypeWaittingErase("gem", 0);
+        }
+        for (MTile* cell : special) cell->setAttr<bool>("tileselect", false);
+        return;
+    }
+    const bool movesLeft = hud->typeMapName == "moves" && hud->typeMapValue > 0;
+    if (!movesLeft) {
+        if (MatchScreens::get().openEndGame) MatchScreens::get().openEndGame(hud, level);
+        return;
+    }
+    int spent = 0;
+    while (spent < kBonusGemsPerCall && hud->typeMapValue > 0 && !gems.empty()) {
+        std::uniform_int_distribution<int> pick(0, int(gems.size()) - 1);
+        const int index = pick(engine::random::engine());
+        MTile* cell = gems[index];
+        cell->retain();
+        gems.erase(index);
+        if (!cell->getChild<Cage*>()) {
+            Gem* gem = cell->getChild<Gem*>();
+            if (gem && gem->state == "normal" && !gem->isTypeRainbow() && !gem->isTypeGun()) {
+                gem->state = "column";
+                gem->setFrameDefault(0);
+            }
+            hud->updateTypeMap("moves", 1);
+            ++spent;
+        }
+        cell->release();
+    }
+    // Moves left but nothing drawable on the board: the bonus ends here, so the next
+    // settled frame opens the win screen instead of waiting forever.
+    if (spent == 0) hud->updateTypeMap("moves", hud->typeMapValue);
+}
+
+// --- between-move phases: gates and keys; the objects' own work is named in each ---
+
+void AlgorithmGame::matchUpdateBottlePreActive() {
+    if (!isNotOff(GameKey::isupdatebottlepreactive) || !isOn(GameKey::updatebottlepreactive)) return;
+    if (!windowHas("bottle")) {
+        setFlag(GameKey::isupdatebottlepreactive, false);
+        return;
+    }
+    // Bottles not yet active count down here once bottles are part of the rules.
+    setFlag(GameKey::updatebottlepreactive, false);
+}
+
+void AlgorithmGame::matchUpdateBottleActive() {
+    if (!isNotOff(GameKey::isupdatebottlepreactive) || !isPresent(GameKey::numberGemSpecialCreate)) return;
+    if (getAttr<int>(GameKey::numberGemSpecialCreate, 0) <= 0) return;
+    // Active bottles take their share of the special gems here; the rest stays pending.
+}
+
+void AlgorithmGame::matchBlockEatGem() {
+    if (!isNotOff(GameKey::iscanBlockEatGem) || !isNotOff(GameKey::canBlockEatGem)) return;
+    bool eater = false;
+    for (MTile* cell : level->getTilesHaveObjectName("block"))
+        if (const Block* block = cell->getChild<Block*>(); block && block->getAttr<bool>("eat", false)) eater = true;
+    if (!eater) {
+        setFlag(GameKey::iscanBlockEatGem, false);
+        return;
+    }
+    // An eating block takes one neighbouring gem per move here.
+    setFlag(GameKey::canBlockEatGem, false);
+}
+
+void AlgorithmGame::matchChangeGemType() {
+    if (!isNotOff(GameKey::changeTypeGem)) return;
+    if (!windowHas("changetype")) return;
+    // Colour changers re-roll their colour here.
+    setFlag(GameKey::changeTypeGem, false);
+}
+
+void AlgorithmGame::matchChangeSwapChildren() {
+    if (!isNotOff(GameKey::iscanSwap) || !isNotOff(GameKey::canSwap)) return;
+    bool swapping = false;
+    for (MTile* cell : level->getTilesHaveObjectName("cage"))
+        if (const Cage* cage = cell->getChild<Cage*>(); cage && cage->getAttr<bool>("swaprandom", false)) swapping = true;
+    if (!swapping) setFlag(GameKey::iscanSwap, false);
+    // Swapping cages move their gem to a neighbour here.
+    setFlag(GameKey::canSwap, false);
+}
+
+void AlgorithmGame::matchGemBombChildren() {
+    if (!isNotOff(GameKey::canMatchBomb)) return;
+    // Bomb gems count down and explode here.
+    setFlag(GameKey::canMatchBomb, false);
+}
+
+void AlgorithmGame::updateBlock() {
+    if (!isPresent(GameKey::updateBlock)) return;
+    // The queued block-group state changes are applied here.
+    attributes.erase(GameKey::updateBlock);
+}
+
+void AlgorithmGame::matchEateItem() {
+    // Items that reached the bottom of the window are collected here.
+}
+
+void AlgorithmGame::matchBlockChangeColor() {
+    if (isPresent(GameKey::blockChangeColor)) {
+        // The hit colour blocks' cells are recoloured here.
+        attributes.erase(GameKey::blockChangeColor);
+    }
+    if (!colourSprites.empty()) {
+        for (engine::Sprite* sprite : colourSprites)
+            if (sprite->getParent()) sprite->removeFromParent();
+        colourSprites.clear();
+    }
+}
+
+void AlgorithmGame::updateEnemy() {
+    if (!isNotOff(GameKey::isupdateEnemyNextTurn) || !isOn(GameKey::updateEnemyNextTurn)) return;
+    if (!windowHas("enemy")) setFlag(GameKey::isupdateEnemyNextTurn, false);
+    // Enemies take their turn here, handling the stunned and hit ones.
+    attributes.erase(GameKey::enemyCoordUpdated);
+    attributes.erase(GameKey::enemyCoordDestroy);
+    setFlag(GameKey::updateEnemyNextTurn, false);
+}
+
+void AlgorithmGame::matchUpdateJumper() {
+    if (!isNotOff(GameKey::isupdateJumper) || !isPresent(GameKey::updateJumper)) return;
+    if (!windowHas("jumper")) {
+        setFlag(GameKey::isupdateJumper, false);
+        return;
+    }
+    // The four diagonals through the landing jumper are cleared here.
+    attributes.erase(GameKey::updateJumper);
+}
+
+void AlgorithmGame::matchScrollMap() {
+    if (!level || level->scrollMap.first.empty() || !isOn(GameKey::scrollMap)) return;
+    // A scrolling level moves its window here; a new window turns the six switches on.
+    setFlag(GameKey::scrollMap, false);
+}
+
+void AlgorithmGame::matchAddItemMission() {
+    if (!isPresent(GameKey::addNewItemMission)) return;
+    // A new mission item enters the top row here.
+    attributes.erase(GameKey::addNewItemMission);
+}
+
+void AlgorithmGame::matchConvertGemToBlock() {
+    if (!isNotOff(GameKey::isconvertgemtoBlock) || !isOn(GameKey::convertgemtoBlock)) return;
+    if (!windowHas("convertgemtoblock")) {
+        setFlag(GameKey::isconvertgemtoBlock, false);
+        return;
+    }
+    // Converters turn gems into blocks here.
+    setFlag(GameKey::convertgemtoBlock, false);
+}
