@@ -209,6 +209,7 @@ TEST(LevelTool, TheShowcaseLevelsBuildAndTogetherUseEveryObjectType) {
                                             "block group", "convertgemtoblock group", "gem colours", "gem counter",
                                             "blockchangecolor ids", "convertgemtoblock definitions",
                                             "bottle preactive", "bottle active", "cage counter"}));
+    std::filesystem::remove_all(resources);
 }
 
 } // namespace
