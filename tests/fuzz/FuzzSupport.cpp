@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
+#include "engine/render/TextureCache.h"
 #include "engine/services/FileUtils.h"
 
 #include <cstdlib>
@@ -45,6 +46,11 @@ const std::string& freshWritableDirectory() {
     return directory;
 }
 
-void drainPool() { engine::AutoreleasePool::current().drain(); }
+void drainPool() {
+    engine::AutoreleasePool::current().drain();
+    // Pictures an input's layout loaded stay cached otherwise, and the cache goes away at
+    // exit without letting go of them.
+    engine::TextureCache::getInstance()->removeAllTextures();
+}
 
 } // namespace fuzz

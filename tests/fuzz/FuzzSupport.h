@@ -20,7 +20,7 @@ inline std::string text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }
 
-// Frees what the last input left in the autorelease pool.
+// Frees what the last input left in the autorelease pool and the texture cache.
 void drainPool();
 
 } // namespace fuzz
