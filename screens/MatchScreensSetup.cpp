@@ -8,7 +8,6 @@
 #include "screens/tutorial/TutorialGame.h"
 #include "screens/tutorial/TutorialUseItem.h"
 
-bool& LayerSelectLevel::_inGameLayer = MatchScreens::inGameLayer;
 
 namespace {
 

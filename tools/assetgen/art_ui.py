@@ -534,7 +534,8 @@ def image_files(resources):
              ("background/bg_menu.png", _background(720, 1280, "#ff9ec8", "#7d3fd1", seed=5)),
              ("res/splash.png", _splash()),
              ("gameplay_text_move.png", _text_image("MOVES", "#ffffff")),
-             ("gameplay_text_time.png", _text_image("TIME", "#ffffff"))]
+             ("gameplay_text_time.png", _text_image("TIME", "#ffffff")),
+             ("spine/butterfly.png", _gift_image("#ff9ec8", "b"))]
     # pictures that level-map pages and layouts name by path
     for name in sorted(catalogue.referenced_pngs(resources)):
         if "/" in name and name not in dict(files):
