@@ -38,6 +38,17 @@ const char* const LayerSelectLevel::kButtonLayout = "cos/game_ui/layer_selectlev
 using engine::Vec2;
 using engine::ui::TouchEventType;
 
+namespace {
+
+// The entries of a section of the shared table (none when the page has no such section).
+const std::vector<map_page::Entry>& section(const char* name) {
+    static const std::vector<map_page::Entry> none;
+    auto it = LayerSelectLevel::_dataMap.find(name);
+    return it == LayerSelectLevel::_dataMap.end() ? none : it->second;
+}
+
+} // namespace
+
 LayerSelectLevel* LayerSelectLevel::openPage(int page) {
     LayerSelectLevel* layer = engine::createAutoreleased<LayerSelectLevel>();
     if (!layer) return nullptr;
@@ -112,7 +123,7 @@ void LayerSelectLevel::loadDataXml(int page) {
     if (files->isFileExist(pageFile) && !map_page::parse(files->getStringFromFile(pageFile), _dataMap))
         engine::log("level map: %s is not a readable page", pageFile.c_str());
     ownImages_.clear();
-    for (const map_page::Entry& entry : _dataMap["background"]) ownImages_.push_back(map_page::valueOf(entry, "image"));
+    for (const map_page::Entry& entry : section("background")) ownImages_.push_back(map_page::valueOf(entry, "image"));
 
     const std::string saved = UserData::share()->get_string(kPositionKey, toStr(mapNode->getPosition()));
     mapNode->setPosition(strTo<Vec2>(saved));
@@ -127,7 +138,7 @@ void LayerSelectLevel::setup() {
 }
 
 void LayerSelectLevel::loadBackGrounds() {
-    for (const map_page::Entry& entry : _dataMap["background"]) loadBackGround(entry);
+    for (const map_page::Entry& entry : section("background")) loadBackGround(entry);
 }
 
 void LayerSelectLevel::loadBackGround(const map_page::Entry& entry) {
@@ -168,7 +179,7 @@ void LayerSelectLevel::loadBackGround(const map_page::Entry& entry) {
 }
 
 void LayerSelectLevel::loadLocations() {
-    for (const map_page::Entry& entry : _dataMap["locations"])
+    for (const map_page::Entry& entry : section("locations"))
         locations.push_back({strTo<Vec2>(map_page::valueOf(entry, "pos")), nullptr});
 }
 
