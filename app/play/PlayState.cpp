@@ -16,9 +16,17 @@
 #include "board/Slime.h"
 #include "board/Tele.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
 #include "match/AlgorithmGame.h"
 #include "match/Hud.h"
 #include "match/LayerGamePlay.h"
+#include "platform/KvUtils.h"
+#include "screens/map/LayerSelectLevel.h"
+#include "screens/startup/LayerMenu.h"
+#include "screens/startup/SplashLayer.h"
+#include "services/DailyEvents.h"
+#include "services/SaveXml.h"
+#include "services/UserData.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -163,6 +171,39 @@ std::string boardJson(const Level& level) {
     return buffer.GetString();
 }
 
+// The screen the running scene shows: its layer's class name ("" when none is known).
+std::string sceneName(engine::Scene* scene) {
+    if (!scene) return "";
+    for (engine::Node* child : scene->getChildren()) {
+        if (dynamic_cast<LayerGamePlay*>(child)) return "LayerGamePlay";
+        if (dynamic_cast<LayerSelectLevel*>(child)) return "LayerSelectLevel";
+        if (dynamic_cast<LayerMenu*>(child)) return "LayerMenu";
+        if (dynamic_cast<SplashLayer*>(child)) return "SplashLayer";
+    }
+    return "";
+}
+
+// The running scene's screen, coins and lives as the game holds them, and the saved
+// progress as the save file on disk holds it (each value decoded), {} without a file.
+void writeProgress(Writer& w, engine::Scene* scene) {
+    w.Key("scene");
+    w.String(sceneName(scene).c_str());
+    w.Key("coins");
+    w.Int(UserData::share()->getCoin());
+    w.Key("lives");
+    w.Int(DailyEvents::share()->getCurrentLife());
+    w.Key("saved");
+    w.StartObject();
+    SaveXml::initXMLFilePath();
+    if (engine::FileUtils::getInstance()->isFileAtPath(SaveXml::getXMLFilePath())) {
+        for (const auto& [key, stored] : SaveXml::LoadAll()) {
+            w.Key(key.c_str());
+            w.String(KvUtils::getInstance()->deCompress(stored).c_str());
+        }
+    }
+    w.EndObject();
+}
+
 std::string stateJson(engine::Scene* scene, long frame) {
     auto* game = scene ? dynamic_cast<LayerGamePlay*>(scene->getChildByName("LayerGamePlay")) : nullptr;
     Hud* hud = game ? game->hud : nullptr;
@@ -216,6 +257,7 @@ std::string stateJson(engine::Scene* scene, long frame) {
     }
     w.Key("popups");
     writePopups(w, scene);
+    writeProgress(w, scene);
     if (level) {
         w.Key("window");
         w.StartObject();

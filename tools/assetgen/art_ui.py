@@ -436,7 +436,7 @@ def ui_frames(resources, known):
             ("star_big_on.png", _icon_canvas(_star, 130)), ("star_big_off.png", _icon_canvas(ICONS["icon_star_off.png"], 130)),
             ("img_booster_plus.png", _badge("#3cb44b", lambda cv, cx, cy, s: _plus(cv, cx, cy, s * 0.8))),
             ("img_booster_number.png", _badge("#e23a3a", None)),
-            ("handTutItem.png", _hand())]
+            ("handTutItem.png", _hand()), ("menu_title.png", _menu_title())]
     for i in range(12):
         out.append(("sm_item%d.png" % (i + 1), _slot_symbol(i)))
     for letter, col in zip("abcd", ("#e23a7a", "#2f7de1", "#3cb44b", "#ff9a1f")):
@@ -501,6 +501,14 @@ def _text_image(text, col):
     w = int(text_width(text, cell) + 16)
     cv = Canvas(w, 7 * cell + 16)
     draw_text_centered(cv, text, w / 2.0, 8, cell, rgb(col), INK)
+    return cv
+
+
+def _menu_title():
+    """The menu's title: the game's name on a ribbon."""
+    cv = _ribbon(560, 220)
+    draw_text_centered(cv, "ZUMI", 280, 30, 10, GOLD, INK)
+    draw_text_centered(cv, "BRAMBLE", 280, 110, 7, rgb("#ffffff"), INK)
     return cv
 
 
