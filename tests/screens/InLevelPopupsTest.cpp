@@ -1,120 +1,13 @@
 // The popups over a running level, on a real game scene with the shipped layouts: out of
 // moves (buy, video, close into the lost screen), pause with the quit confirmation, the
 // lost and won screens with what they save, and the pure rules of the result screens.
-#include "support/EngineTest.h"
-#include "support/FakeHost.h"
+#include "InLevelFixture.h"
 
-#include "board/BoardData.h"
-#include "board/Level.h"
-#include "board/MTile.h"
-#include "engine/base/Log.h"
-#include "engine/core/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/services/FileUtils.h"
-#include "engine/ui/LabelWidget.h"
-#include "match/AlgorithmConnect.h"
-#include "match/AlgorithmGame.h"
-#include "match/Hud.h"
-#include "match/LayerGamePlay.h"
-#include "match/MainGame.h"
-#include "match/MatchScreens.h"
-#include "platform/KvAdsManager.h"
-#include "screens/MatchScreensSetup.h"
-#include "screens/popups/LayerEndGame.h"
-#include "screens/popups/LayerGameOver.h"
-#include "screens/popups/LayerGamePlayOutOfMove.h"
-#include "screens/popups/LayerGamePlayQuit.h"
-#include "screens/popups/LayerPause.h"
 #include "screens/popups/ResultRules.h"
-#include "services/DailyEvents.h"
-#include "services/FbRemoteConfig.h"
-#include "services/Kit.h"
-#include "services/MConfig.h"
-#include "services/SaveXml.h"
-#include "services/Sound.h"
-#include "services/UserData.h"
-#include "services/VisibleRect.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace {
 
-class InLevelPopupsTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::setLogSink([](const std::string&) {});
-        engine::FileUtils::getInstance()->setResourceRoot(std::string(GAME_SOURCE_DIR) + "/Resources/");
-        harness::useGameView(720, 1280);
-        VisibleRect::s_visibleRect = engine::Rect();
-        // The remote configuration is loaded and limits lives to 5.
-        host_.answer("com/kovira/lib/KvFireBase", "isLoadedSuccess", "()Z", engine::Value(true));
-        host_.on("com/kovira/lib/KvFireBase", "getDouble", "(Ljava/lang/String;)D", [](const engine::ValueVector& args) {
-            return engine::Value(!args.empty() && args[0].asString() == "default_life" ? 5.0 : 0.0);
-        });
-        host_.answer("com/kovira/lib/KvFireBase", "getString", "(Ljava/lang/String;)Ljava/lang/String;",
-                     engine::Value(std::string()));
-        Sound::resetForTests();
-        SaveXml::destroyInstance();
-        UserData::resetForTests();
-        DailyEvents::resetForTests();
-        FbRemoteConfig::resetForTests();
-        KvAdsManager::resetForTests();
-        MConfig::getInstance()->loadFromFile("data/config.xml");
-        loadBoardData();
-        Kit::loadResource("data/loading.json");
-        registerMatchScreens();
-        UserData::share()->Load();
-        DailyEvents::share()->setBonusLifeMax(5);
-        DailyEvents::share()->setCurrentLife(5);
-        UserData::share()->save();
-        game_ = engine::createAutoreleased<LayerGamePlay>();
-        game_->replaceScene(false);
-        game_->newGame(Level::create(1), false);
-        step();
-        step();
-    }
-    void TearDown() override {
-        AlgorithmConnect::getInstance()->unSelectAllTiles();
-        MatchScreens::get() = MatchScreens();
-        EngineTest::TearDown();
-        engine::setLogSink(nullptr);
-    }
-
-    Hud* hud() const { return game_->hud; }
-    float moves() const { return hud()->typeMapValue; }
-    // The save file's bytes ("" while there is none).
-    std::string saveFile() const {
-        std::ifstream in(writableDir() + "com_ro_vel.xml", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    void videoReady(bool ready) {
-        host_.answer("com/kovira/lib/KvUtils", "isRewardAdReady", "()Z", engine::Value(ready));
-    }
-    void videoEnds(bool completed) {
-        engine::ValueMap answer;
-        answer["isComplete"] = engine::Value(completed);
-        answer["rewardValue"] = engine::Value(1);
-        KvAdsManager::getInstance()->showRewardAdComplete(nullptr, engine::Value(answer));
-        step();
-    }
-    // Lets a popup's "in" clip finish: a tap lands where the player sees the button.
-    static void settleIn() { runFrames(20); }
-    static bool shown(const std::string& name) {
-        return engine::Director::getInstance()->getRunningScene()->getChildByName(name) != nullptr;
-    }
-    bool tapWidget(const std::string& path) {
-        const bool found = tapPath(path);
-        EXPECT_TRUE(found) << path;
-        return found;
-    }
-
-    harness::FakeHost host_;
-    LayerGamePlay* game_ = nullptr;
-};
+using InLevelPopupsTest = InLevelFixture;
 
 constexpr const char* kOutOfMoves = "LayerGamePlayOutOfMove/layer_gameplay_outof_move/mainNode/";
 
@@ -145,7 +38,7 @@ TEST_F(InLevelPopupsTest, OutOfMovesCoinsOneShortChangeNothing) {
     EXPECT_TRUE(LayerGamePlayOutOfMove::have());
 }
 
-TEST_F(InLevelPopupsTest, OutOfMovesACompletedVideoAddsFiveMoves) {
+TEST_F(InLevelPopupsTest, OutOfMovesACompletedVideoAddsFiveMovesAndOneEvent) {
     hud()->updateTypeMap("moves", moves());
     videoReady(true);
     MatchScreens::get().openOutOfMoves();
@@ -154,6 +47,7 @@ TEST_F(InLevelPopupsTest, OutOfMovesACompletedVideoAddsFiveMoves) {
     EXPECT_EQ(moves(), 0) << "nothing until the video ends";
     videoEnds(true);
     EXPECT_EQ(moves(), 5);
+    EXPECT_EQ(bridgeCount("WATCH_AD_GET_MOVE"), 1);
     EXPECT_TRUE(runUntil([] { return !LayerGamePlayOutOfMove::have(); }, 60));
 }
 
@@ -338,6 +232,8 @@ TEST_F(InLevelPopupsTest, LostScreenTakesOneLifeAndSavesEvenWithNothingElseChang
     const int lives = DailyEvents::share()->getCurrentLife();
     MatchScreens::get().openGameOver(hud(), game_->mainGame->level);
     EXPECT_EQ(DailyEvents::share()->getCurrentLife(), lives - 1);
+    EXPECT_EQ(bridgeCount("LAYER_GAMEOVER_LEVEL_1"), 1);
+    EXPECT_EQ(bridgeCount("mission_failed"), 1);
     EXPECT_TRUE(UserData::share()->pendingChanges().empty());
     EXPECT_FALSE(saveFile().empty());
 }
