@@ -127,10 +127,7 @@ void SimulatedHost::install() {
     registry.registerMethod(javaclass::kFireBase, "getString", kStringToString, constant(engine::Value("")));
     registry.registerMethod(javaclass::kFireBase, "getFII", kString, constant(engine::Value("")));
     registry.registerMethod(javaclass::kNotification, "showNotification", kNotify,
-                            [this](const engine::ValueVector& args) {
-                                say("notification \"" + argText(args, 0) + "\"");
-                                return engine::Value();
-                            });
+                            constant(engine::Value()));
     registry.registerMethod(javaclass::kNotification, "cancelLocalNotification", "(I)V", constant(engine::Value()));
     // The store page (rating, other games) opens nothing: it is logged.
     engine::UrlOpener::setHandler([this](const std::string& url) {
@@ -210,8 +207,10 @@ void SimulatedHost::handle(const std::string& name, const engine::Value& params)
                [] { deliver("interstitialDidDismissScreenComplete", "{}"); });
         return;
     }
-    if (name == "showAdmobBanner" || name == "showMopubBanner") return say("banner shown");
-    if (name == "hideAdmobBanner" || name == "hideMopubBanner") return say("banner hidden");
+    // The banner has no place on the desktop screen: nothing to show or hide.
+    if (name == "showAdmobBanner" || name == "showMopubBanner" || name == "hideAdmobBanner" ||
+        name == "hideMopubBanner")
+        return;
     if (name == "rateAlert") return say("rate request");
     for (const auto& signIn : kSignIns) {
         if (name != signIn.first) continue;
