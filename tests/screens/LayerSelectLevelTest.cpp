@@ -123,7 +123,7 @@ TEST_F(LevelMapTest, BackgroundsOfTheThreeKinds) {
     }
     EXPECT_EQ(images, 2);
     EXPECT_EQ(skeletons, 1);
-    EXPECT_EQ(layouts, 2) << "the top sign with its next arrow, the bottom back arrow";
+    EXPECT_EQ(layouts, 3) << "the ground, the top sign with its next arrow, the bottom back arrow";
     EXPECT_NE(map->mapNode->findChildRecursive("next_btn"), nullptr);
     EXPECT_NE(map->mapNode->findChildRecursive("back_btn"), nullptr);
 }
@@ -285,9 +285,9 @@ TEST_F(LevelMapTest, AnInterstitialOnlyWhenComingBackFromAGameOffTheGiftLevels) 
 TEST_F(LevelMapTest, EachPageLayerGivesBackOnlyThePicturesItsPageLoaded) {
     engine::TextureCache* textures = engine::TextureCache::getInstance();
     openPage(1);
-    ASSERT_NE(textures->getTextureForKey("map/page1_a.png"), nullptr);
+    ASSERT_NE(textures->getTextureForKey("scenery/page1_gift.png"), nullptr);
     openPage(2);  // the page-1 layer goes with its scene once page 2 runs
     runFrames(2);
-    EXPECT_EQ(textures->getTextureForKey("map/page1_a.png"), nullptr);
-    EXPECT_NE(textures->getTextureForKey("map/page2_a.png"), nullptr) << "the shared table already holds page 2";
+    EXPECT_EQ(textures->getTextureForKey("scenery/page1_gift.png"), nullptr);
+    EXPECT_NE(textures->getTextureForKey("scenery/page2_gift.png"), nullptr) << "the shared table already holds page 2";
 }
