@@ -72,7 +72,7 @@ protected:
         UserData::share()->save();
         game_ = engine::createAutoreleased<LayerGamePlay>();
         game_->replaceScene(false);
-        game_->newGame(Level::create(1), false);
+        game_->newGame(Level::create(levelNumber()), false);
         step();
         step();
     }
@@ -84,6 +84,8 @@ protected:
         engine::setLogSink(nullptr);
     }
 
+    // The shipped level played (level 1 teaches the first chain with a guided step).
+    virtual int levelNumber() const { return 1; }
     Hud* hud() const { return game_->hud; }
     float moves() const { return hud()->typeMapValue; }
     // The save file's bytes ("" while there is none).
