@@ -280,3 +280,64 @@ TEST(ResultRules, MilestoneGifts) {
 }
 
 } // namespace
+
+namespace {
+
+// Level 5 is limited by seconds.
+class OutOfTimeTest : public InLevelFixture {
+protected:
+    int levelNumber() const override { return 5; }
+};
+
+TEST_F(OutOfTimeTest, OutOfTimeShowsOnlyCloseAndBuyAndItsPurchaseIsSilent) {
+    ASSERT_EQ(hud()->typeMapName, "time");
+    hud()->updateTypeMap("time", moves());
+    UserData::share()->setCoin(200);
+    MatchScreens::get().openOutOfTime();
+    settleIn();
+    const std::string root = "LayerGamePlayOutOfTime/layer_gameplay_outof_time/mainNode/";
+    for (const char* hidden : {"_btn_watch", "_btn_invite", "_btn_rate"}) {
+        SCOPED_TRACE(hidden);
+        ASSERT_NE(harness::findByPath(root + hidden), nullptr);
+        EXPECT_FALSE(harness::findByPath(root + hidden)->isVisible());
+    }
+    EXPECT_EQ(harness::findByPath(root + "_btn_buy")->getPositionX(), 0);
+    auto& audio = engine::AudioEngine::recorder();
+    audio.clear();
+    ASSERT_TRUE(tapWidget(root + "_btn_buy"));
+    EXPECT_EQ(moves(), 15) << "the seconds the layout's text names";
+    EXPECT_EQ(UserData::share()->getCoin(), 110);
+    for (const std::string& path : audio.playedPaths()) EXPECT_EQ(path.find("buycomplete"), std::string::npos);
+    EXPECT_TRUE(runUntil([] { return !LayerGamePlayOutOfTime::have(); }, 60));
+}
+
+TEST_F(InLevelPopupsTest, PauseShowsTheSwitchesAndRateLeavesItOpen) {
+    Sound::share()->MusicOnOff();  // music off elsewhere
+    MatchScreens::get().openPause();
+    settleIn();
+    const std::string board = "LayerPause/layer_pause/board/";
+    EXPECT_TRUE(harness::findByPath(board + "musicBtn/cross")->isVisible());
+    EXPECT_FALSE(harness::findByPath(board + "soundBtn/cross")->isVisible());
+    ASSERT_TRUE(tapWidget(board + "soundBtn"));
+    EXPECT_FALSE(Sound::share()->isSoundOn());
+    EXPECT_TRUE(harness::findByPath(board + "soundBtn/cross")->isVisible());
+    ASSERT_TRUE(tapWidget(board + "musicBtn"));
+    EXPECT_TRUE(Sound::share()->isMusicOn());
+    EXPECT_FALSE(harness::findByPath(board + "musicBtn/cross")->isVisible());
+    ASSERT_TRUE(tapWidget(board + "rateBtn"));
+    runFrames(60);
+    EXPECT_TRUE(LayerPause::have());
+    EXPECT_TRUE(MatchScreens::haltingPopupShown());
+}
+
+TEST_F(InLevelPopupsTest, TwoLeavingTapsDuringTheOutClipRunOnlyTheFirstStep) {
+    MatchScreens::get().openPause();
+    settleIn();
+    ASSERT_TRUE(tapWidget("LayerPause/layer_pause/board/continueBtn"));
+    ASSERT_TRUE(tapWidget("LayerPause/layer_pause/board/replayBtn"));
+    ASSERT_TRUE(runUntil([] { return !LayerPause::have(); }, 60));
+    runFrames(30);
+    EXPECT_FALSE(shown("LayerMissionInfo")) << "the replay's step was cancelled with the popup";
+}
+
+} // namespace
