@@ -154,11 +154,21 @@ void writeBoard(Writer& w, const Level& level) {
     w.EndArray();
 }
 
+// The screen a scene shows, by its layer's class: "" for any other node.
+std::string screenName(const engine::Node* node) {
+    if (dynamic_cast<const LayerGamePlay*>(node)) return "LayerGamePlay";
+    if (dynamic_cast<const LayerSelectLevel*>(node)) return "LayerSelectLevel";
+    if (dynamic_cast<const LayerMenu*>(node)) return "LayerMenu";
+    if (dynamic_cast<const SplashLayer*>(node)) return "SplashLayer";
+    return "";
+}
+
 void writePopups(Writer& w, engine::Scene* scene) {
     w.StartArray();
     if (scene)
         for (const engine::Node* child : scene->getChildren())
-            if (!child->getName().empty() && child->getName() != "LayerGamePlay") w.String(child->getName().c_str());
+            if (!child->getName().empty() && child->getName() != "LayerGamePlay" && screenName(child).empty())
+                w.String(child->getName().c_str());
     w.EndArray();
 }
 
@@ -174,12 +184,8 @@ std::string boardJson(const Level& level) {
 // The screen the running scene shows: its layer's class name ("" when none is known).
 std::string sceneName(engine::Scene* scene) {
     if (!scene) return "";
-    for (engine::Node* child : scene->getChildren()) {
-        if (dynamic_cast<LayerGamePlay*>(child)) return "LayerGamePlay";
-        if (dynamic_cast<LayerSelectLevel*>(child)) return "LayerSelectLevel";
-        if (dynamic_cast<LayerMenu*>(child)) return "LayerMenu";
-        if (dynamic_cast<SplashLayer*>(child)) return "SplashLayer";
-    }
+    for (engine::Node* child : scene->getChildren())
+        if (const std::string name = screenName(child); !name.empty()) return name;
     return "";
 }
 

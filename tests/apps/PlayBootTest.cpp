@@ -168,6 +168,7 @@ TEST(PlayBoot, APlayerWithAStarGoesThroughTheMenuToTheLevelMap) {
     EXPECT_STREQ(docs[0]["saved"]["number_start1"].GetString(), "3") << "decoded as the file holds it";
     EXPECT_STREQ(docs[0]["saved"]["level_passed"].GetString(), "2");
     EXPECT_STREQ(docs[1]["scene"].GetString(), "LayerSelectLevel");
+    EXPECT_EQ(docs[1]["popups"].Size(), 0u) << "the map itself is no popup";
 }
 
 TEST(PlayBoot, HostMessagesAndTheClockReachTheGame) {
