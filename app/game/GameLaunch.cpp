@@ -18,6 +18,13 @@ std::unique_ptr<AppDelegate>& holder() {
 
 } // namespace
 
+AppDelegate* createDelegate() {
+    holder().reset();  // one delegate per process: an earlier one goes first
+    holder() = std::make_unique<AppDelegate>();
+    holder()->initGLContextAttrs();
+    return holder().get();
+}
+
 bool launch(const std::string& resources) {
     auto* files = engine::FileUtils::getInstance();
     files->setResourceRoot(resources);
@@ -25,9 +32,7 @@ bool launch(const std::string& resources) {
     // The desktop draws texts without a font of their own in the game's font.
     if (engine::ttf::getFallbackFont().empty())
         engine::ttf::setFallbackFont(files->fullPathForFilename("fonts/arial.ttf"));
-    holder().reset();  // one delegate per process: an earlier one goes first
-    holder() = std::make_unique<AppDelegate>();
-    holder()->initGLContextAttrs();
+    if (!holder()) createDelegate();
     return holder()->applicationDidFinishLaunching();
 }
 

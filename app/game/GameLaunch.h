@@ -9,8 +9,13 @@ class AppDelegate;
 
 namespace game {
 
-// Points the engine at `resources` and launches the delegate. False (nothing launched)
-// when the resource directory has no game data.
+// Creates the process's delegate (an earlier one goes first) and asks it for its GL
+// attributes, as a platform does before it makes its view.
+AppDelegate* createDelegate();
+
+// Points the engine at `resources` and launches the delegate (created first when
+// createDelegate was not called). False (nothing launched) when the resource directory has
+// no game data.
 bool launch(const std::string& resources);
 
 // The launched delegate, or nullptr before launch and after shutdown.

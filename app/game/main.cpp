@@ -149,6 +149,8 @@ int runFromLaunch(const Options& options, host::SimulatedHost& phone) {
         game::endLaunch();
         return 0;
     }
+    // The delegate gives its GL attributes before the window (the view) exists.
+    game::createDelegate();
     engine::desktop::DesktopHost window;
     const bool offscreen = !options.screenshot.empty();
     const int width = int(options.width ? options.width : offscreen ? 720 : 450);
@@ -156,6 +158,7 @@ int runFromLaunch(const Options& options, host::SimulatedHost& phone) {
     if (offscreen ? !window.openOffscreen(width, height) : !window.openWindow(AppDelegate::kViewName, width, height)) {
         if (!offscreen)
             std::fprintf(stderr, "game: no display to open a window on; use --screenshot FILE (an offscreen picture) or --headless\n");
+        game::endLaunch();
         return 3;
     }
     if (!game::launch(options.resources)) {

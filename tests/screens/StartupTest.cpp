@@ -201,7 +201,12 @@ TEST_F(StartupTest, MenuPlayWithALevelPassedOpensTheMapOnTheSavedPage) {
     saveProgress(1, 3);
     launch();
     runToMenuUncovered();
+    auto* play = dynamic_cast<engine::ui::Widget*>(harness::findByPath("_btn_play"));
+    ASSERT_NE(play, nullptr);
+    EXPECT_GT(play->getNumberOfRunningActions(), 0u) << "the play button wobbles";
     ASSERT_TRUE(tapPath("_btn_play"));
+    EXPECT_FALSE(play->isTouchEnabled()) << "a second tap goes nowhere";
+    EXPECT_TRUE(play->isEnabled());
     EXPECT_EQ(bridgeMessagesWith("press_btn_play"), 0);
     ASSERT_TRUE(runUntil([] { return screen<LayerSelectLevel>() != nullptr; }, 120));
     EXPECT_EQ(screen<LayerSelectLevel>()->pageFile, "layermap/1.xml") << "page 1 by default";
