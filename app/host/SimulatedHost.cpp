@@ -253,6 +253,10 @@ void SimulatedHost::playAd(const std::string& title, float seconds, std::functio
         scene->addChild(cover, kOverlayDepth, std::string(kOverlayName));
         cover->retain();
         overlay_ = cover;
+        // A scene that replaces the one below during the ad gets the cover too, as the
+        // phone's ad stays over whatever the game shows.
+        engine::Director::getInstance()->getScheduler()->schedule(
+            [this](float) { followRunningScene(); }, this, 0.0f, false, "host.follow");
     }
     after(seconds, "ad", [this, finished] {
         removeOverlay();
@@ -260,7 +264,15 @@ void SimulatedHost::playAd(const std::string& title, float seconds, std::functio
     });
 }
 
+void SimulatedHost::followRunningScene() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!overlay_ || !scene || overlay_->getParent() == scene) return;
+    overlay_->removeFromParentAndCleanup(false);
+    scene->addChild(overlay_, kOverlayDepth, std::string(kOverlayName));
+}
+
 void SimulatedHost::removeOverlay() {
+    engine::Director::getInstance()->getScheduler()->unschedule("host.follow", this);
     if (!overlay_) return;
     overlay_->removeFromParentAndCleanup(true);
     overlay_->release();

@@ -65,6 +65,7 @@ private:
     void handle(const std::string& name, const engine::Value& params);
     void playAd(const std::string& title, float seconds, std::function<void()> finished);
     void removeOverlay();
+    void followRunningScene();
     void after(float seconds, const std::string& key, std::function<void()> work);
     void say(const std::string& line) const;
 

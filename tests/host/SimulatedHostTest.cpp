@@ -77,6 +77,18 @@ TEST_F(SimulatedHostTest, RewardedVideoPlaysBehindAnOverlayThenRewardsAndIsReady
     EXPECT_TRUE(ads->isRewardAdReady()) << "the next one has loaded";
 }
 
+TEST_F(SimulatedHostTest, TheAdStaysOverASceneThatReplacesTheOneBelow) {
+    int completions = 0;
+    KvAdsManager::getInstance()->showRewardAd([&](bool, int) { ++completions; });
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    step();
+    step();
+    EXPECT_NE(overlay(), nullptr) << "the cover moved to the new scene";
+    runSeconds(3.0f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(overlay(), nullptr);
+}
+
 TEST_F(SimulatedHostTest, InterstitialShowsAndIsDismissed) {
     int dismissed = 0;
     KvAdsManager::getInstance()->showInterstitial([&dismissed] { ++dismissed; });
