@@ -14,11 +14,13 @@ public:
     static const int kDepth = 11;
 
     NodeWatchAdGetCoin() : StandInPopup("NodeWatchAdGetCoin") {}
-    bool init() override;
 
     // Adds an offer of `type` for `level` to `parent` at depth 11.
     static NodeWatchAdGetCoin* addToNode(engine::Node* parent, int type, int level);
 
     int type = 0;
     int level = 0;
+
+protected:
+    void onBackdropTapped() override { close(); }
 };

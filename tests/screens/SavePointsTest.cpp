@@ -1,7 +1,8 @@
 // One walk through a level's popups, checking after every step whether the save file on
 // disk changed: it changes exactly at the save points (the lost screen, the quit
-// confirmation's yes, the won screen, the won screen's double bonus) and nowhere else
-// (pausing, resuming, buying moves with coins, a video for moves, replaying).
+// confirmation's yes, the won screen, the won screen's double bonus, leaving the level
+// map) and nowhere else (pausing, resuming, buying moves with coins, a video for moves,
+// replaying, going on to the next level, entering the map).
 #include "InLevelFixture.h"
 
 namespace {
@@ -88,10 +89,44 @@ TEST_F(SavePointsTest, TheFileChangesExactlyAtTheSavePoints) {
         tapWidget("LayerEndGame/layer_endgame/board/_btn_watch");
         videoEnds(true);
     });
+    expectStep("next: the reward offer first, then the following level", false, [this] {
+        tapWidget("LayerEndGame/layer_endgame/board/_btn_next");
+        EXPECT_NE(harness::findByPath("LayerEndGame/NodeWatchAdGetCoin"), nullptr) << "level 1 is in the coin list";
+        tapWidget("LayerEndGame/NodeWatchAdGetCoin");  // the stand-in closes on a tap
+        EXPECT_EQ(harness::findByPath("LayerEndGame/NodeWatchAdGetCoin"), nullptr);
+        tapWidget("LayerEndGame/layer_endgame/board/_btn_next");
+        EXPECT_TRUE(runUntil([] { return shown("LayerMissionInfo"); }, 90));
+    });
+    expectStep("moves bought in the next level", false, [this, &outOfMoves] {
+        settleIn();
+        tapWidget("LayerMissionInfo/layer_missioninfo/board/_btn_play");
+        runUntil([] { return !shown("LayerMissionInfo"); }, 60);
+        runSeconds(2.0f);
+        Hud* next = AlgorithmGame::getInstance()->hud;
+        next->updateTypeMap("moves", next->typeMapValue);
+        EXPECT_TRUE(runUntil([] { return LayerGamePlayOutOfMove::have(); }, 120));
+        settleIn();
+        tapWidget(outOfMoves + "_btn_buy");
+        runUntil([] { return !LayerGamePlayOutOfMove::have(); }, 60);
+    });
+    EXPECT_EQ(UserData::share()->getCoin(), 360);
+    expectStep("back to the map through the pause popup before scoring", false, [this] {
+        MatchScreens::get().openPause();
+        settleIn();
+        tapWidget("LayerPause/layer_pause/board/menuBtn");
+        runUntil([] { return shown("LayerSelectLevel"); }, 60);
+        runFrames(2);
+    });
+    expectStep("leaving the level map", true, [] {
+        auto* game = engine::createAutoreleased<LayerGamePlay>();
+        game->replaceScene(false);
+        game->newGame(Level::create(2), false);
+        runFrames(2);
+    });
     UserData::resetForTests();
     UserData::share()->Load();
     EXPECT_EQ(UserData::share()->getNumberStar(1), 2);
-    EXPECT_EQ(UserData::share()->getCoin(), 410 + 20 + 20) << "two new stars, paid twice";
+    EXPECT_EQ(UserData::share()->getCoin(), 410 + 20 + 20 - 90) << "two new stars paid twice, then moves bought";
 }
 
 } // namespace
