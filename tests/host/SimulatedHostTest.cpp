@@ -14,6 +14,11 @@
 #include "platform/NDKHelper.h"
 #include "services/FbRemoteConfig.h"
 
+#ifdef HOST_TESTS_DRAW
+#include "engine/desktop/DesktopHost.h"
+#include "engine/scene/LayerColor.h"
+#endif
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +93,26 @@ TEST_F(SimulatedHostTest, TheAdStaysOverASceneThatReplacesTheOneBelow) {
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(overlay(), nullptr);
 }
+
+#ifdef HOST_TESTS_DRAW
+TEST_F(SimulatedHostTest, TheAdCoverIsDrawnOverTheWholeScreen) {
+    engine::desktop::DesktopHost window;
+    ASSERT_TRUE(window.openOffscreen(180, 320));
+    engine::Director::getInstance()->getRunningScene()->addChild(engine::LayerColor::create(engine::Rgba(255, 255, 255, 255)));
+    step();
+    window.renderFrame();
+    EXPECT_GT(window.pixel(90, 40).r, 200) << "the scene below is white";
+    KvAdsManager::getInstance()->showRewardAd([](bool, int) {});
+    step();
+    window.renderFrame();
+    for (const auto& [x, y] : {std::pair{90, 40}, std::pair{5, 5}, std::pair{175, 315}})
+        EXPECT_LT(window.pixel(x, y).r, 60) << x << "," << y << ": covered";
+    runSeconds(3.1f);
+    window.renderFrame();
+    EXPECT_GT(window.pixel(90, 40).r, 200) << "uncovered after the ad";
+    window.close();
+}
+#endif
 
 TEST_F(SimulatedHostTest, InterstitialShowsAndIsDismissed) {
     int dismissed = 0;
