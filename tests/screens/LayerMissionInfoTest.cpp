@@ -3,6 +3,7 @@
 // is left, and who holds the level model at every step.
 #include "LevelMapFixture.h"
 
+#include "board/Factory.h"
 #include "board/Level.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -250,4 +251,19 @@ TEST_F(LayerMissionInfoTest, OverAGamePlayOnlyClosesAndCloseGoesToTheSavedPage) 
     LayerSelectLevel* map = runningMap();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->pageFile, "layermap/3.xml");
+}
+
+TEST_F(LayerMissionInfoTest, ALayoutWithoutItsWidgetsIsSkippedNotDereferenced) {
+    // A spare layout node without the widgets (and without a timeline), served first.
+    engine::Node* bare = engine::Node::create();
+    bare->addChild(engine::Node::create(), 0, std::string("board"));
+    Factory::addToStore(LayerMissionInfo::kLayout, bare);
+    LayerMissionInfo* goal = openGoal(1);
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(goal->missionNode, nullptr);
+    EXPECT_EQ(goal->playButton, nullptr);
+    goal->cb_play(nullptr, engine::ui::TouchEventType::ENDED);
+    goal->cb_close(nullptr, engine::ui::TouchEventType::ENDED);
+    runFrames(30);
+    EXPECT_FALSE(LayerMissionInfo::have()) << "closed all the same";
 }
