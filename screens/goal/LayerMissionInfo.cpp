@@ -127,7 +127,8 @@ void LayerMissionInfo::loadNumberStars() {
 
 void LayerMissionInfo::loadBooster() {
     selectBooster = engine::createAutoreleased<SelectBooster>();
-    if (boosterNode && selectBooster) boosterNode->addChild(selectBooster);
+    // Without its place in the layout the row still belongs to the popup.
+    if (selectBooster) (boosterNode ? boosterNode : static_cast<engine::Node*>(this))->addChild(selectBooster);
     if (selectBooster) {
         selectBooster->callbacks = callbacks;
         selectBooster->callbacks.push_back([this] { in(); });
