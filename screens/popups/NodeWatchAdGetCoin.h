@@ -8,10 +8,10 @@
 class NodeWatchAdGetCoin : public StandInPopup {
 public:
     // Offer types.
-    static const int kCoins = 1;
-    static const int kItems = 2;
+    static constexpr int kCoins = 1;
+    static constexpr int kItems = 2;
     // Depth of the offer over the won screen.
-    static const int kDepth = 11;
+    static constexpr int kDepth = 11;
 
     NodeWatchAdGetCoin() : StandInPopup("NodeWatchAdGetCoin") {}
 

@@ -48,7 +48,7 @@ public:
     engine::ui::LabelWidget* coinText = nullptr;
 
     // Moves a completed video adds.
-    static const int kVideoMoves = 5;
+    static constexpr int kVideoMoves = 5;
 
 protected:
     explicit OutOfLimitPopup(const Twin& twin) : Popup(twin.className), twin_(twin) {}

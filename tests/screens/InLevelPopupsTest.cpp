@@ -3,6 +3,7 @@
 // lost and won screens with what they save, and the pure rules of the result screens.
 #include "InLevelFixture.h"
 
+#include "screens/popups/NodeWatchAdGetCoin.h"
 #include "screens/popups/ResultRules.h"
 
 namespace {
@@ -24,6 +25,7 @@ TEST_F(InLevelPopupsTest, OutOfMovesBuyWithTheExactPriceContinuesWithoutSaving) 
     EXPECT_TRUE(runUntil([] { return !LayerGamePlayOutOfMove::have(); }, 60)) << "gone after its out clip";
     EXPECT_FALSE(LayerGameOver::have());
     EXPECT_EQ(saveFile(), before) << "coins spent wait for the next save point";
+    EXPECT_EQ(bridgeCount("WATCH_AD_GET_MOVE"), 0) << "only a video sends it";
 }
 
 TEST_F(InLevelPopupsTest, OutOfMovesCoinsOneShortChangeNothing) {
@@ -181,9 +183,50 @@ TEST_F(InLevelPopupsTest, WonScreenRecordsBestStarsTotalsCoinsAndTheLevelPassed)
         ASSERT_NE(replay, nullptr);
         ASSERT_NE(watch, nullptr);
         EXPECT_EQ(replay->isVisible(), c.replayShown);
+        auto* next = won->getChildByPath("layer_endgame/board/_btn_next");
+        ASSERT_NE(next, nullptr);
+        if (!c.replayShown) EXPECT_EQ(next->getPositionX(), 0) << "next takes the middle";
         EXPECT_EQ(watch->isEnabled(), c.watchEnabled);
         EXPECT_TRUE(data->pendingChanges().empty()) << "saved";
     }
+}
+
+TEST_F(InLevelPopupsTest, AFirstWinOfAMilestoneLevelSetsItsBoosterToFiveOnlyOnce) {
+    UserData* data = UserData::share();
+    data->setItem("colorburst", 12);
+    game_->mainGame->level->attributes["levelMap"] = engine::Value(10);
+    hud()->setValueAttr("score", 1600);
+    auto* first = engine::createAutoreleased<LayerEndGame>();
+    first->setupUi(hud(), game_->mainGame->level);
+    EXPECT_EQ(data->getItem("colorburst"), 5) << "set, not added";
+    data->setItem("colorburst", 2);
+    auto* again = engine::createAutoreleased<LayerEndGame>();
+    again->setupUi(hud(), game_->mainGame->level);
+    EXPECT_EQ(data->getItem("colorburst"), 2) << "the level had been won before";
+}
+
+TEST_F(InLevelPopupsTest, NextOffersTheItemsBeforeTheCoinsOnceThenGoesOn) {
+    // Level 7 stands in both remote lists.
+    host().on("com/kovira/lib/KvFireBase", "getString", "(Ljava/lang/String;)Ljava/lang/String;",
+              [](const engine::ValueVector&) { return engine::Value(std::string("[7]")); });
+    FbRemoteConfig::resetForTests();
+    UserData::share()->setNumberStar(7, 1);
+    game_->mainGame->level->attributes["levelMap"] = engine::Value(7);
+    hud()->setValueAttr("score", 1600);
+    auto* won = engine::createAutoreleased<LayerEndGame>();
+    won->setupUi(hud(), game_->mainGame->level);
+    won->addToCurrentScene();
+    settleIn();
+    ASSERT_TRUE(tapWidget("LayerEndGame/layer_endgame/board/_btn_next"));
+    auto* offer = dynamic_cast<NodeWatchAdGetCoin*>(won->getChildByName("NodeWatchAdGetCoin"));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->type, NodeWatchAdGetCoin::kItems);
+    EXPECT_EQ(offer->getLocalZOrder(), NodeWatchAdGetCoin::kDepth);
+    EXPECT_TRUE(won->offerShown());
+    offer->close();
+    ASSERT_TRUE(tapWidget("LayerEndGame/layer_endgame/board/_btn_next"));
+    EXPECT_EQ(won->getChildByName("NodeWatchAdGetCoin"), nullptr) << "a second tap always goes on";
+    EXPECT_TRUE(runUntil([] { return !LayerEndGame::have(); }, 90)) << "level 8 replaces the scene";
 }
 
 TEST_F(InLevelPopupsTest, WonScreenCountsUpFromOneSecondAfterEntering) {
