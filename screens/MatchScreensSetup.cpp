@@ -4,17 +4,20 @@
 #include "match/MatchScreens.h"
 #include "screens/goal/LayerMissionInfo.h"
 #include "screens/map/LayerSelectLevel.h"
-#include "screens/popups/HaltingPopups.h"
+#include "screens/popups/LayerEndGame.h"
+#include "screens/popups/LayerGameOver.h"
+#include "screens/popups/LayerGamePlayOutOfMove.h"
+#include "screens/popups/LayerGamePlayOutOfTime.h"
+#include "screens/popups/LayerPause.h"
 #include "screens/tutorial/TutorialGame.h"
 #include "screens/tutorial/TutorialUseItem.h"
 
-bool& LayerSelectLevel::_inGameLayer = MatchScreens::inGameLayer;
 
 namespace {
 
-template <typename Popup>
-Popup* openPopup() {
-    Popup* popup = engine::createAutoreleased<Popup>();
+template <typename PopupType>
+PopupType* openPopup() {
+    PopupType* popup = engine::createAutoreleased<PopupType>();
     if (popup) popup->addToCurrentScene();
     return popup;
 }

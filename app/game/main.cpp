@@ -1,15 +1,15 @@
-// game: the program. Until the start-up screens exist it opens the game scene of a level.
+// game: the program. It starts the game from its launch (splash, then the menu or level 1)
+// with the simulated phone host; --level N opens the game scene of one level instead.
 //
 //   game [--resources DIR] [--level N] [--frames N] [--size WxH]
 //        [--screenshot FILE | --headless] [--viewer] [--help]
 //
-//   (no mode)          a window playing level N with the mouse; Escape/Backspace quits
+//   (no mode)          a window playing the game with the mouse; Escape/Backspace quits
 //                      (after N frames when --frames is given)
-//   --screenshot FILE  renders N frames of the game scene offscreen (no display needed)
-//                      and writes FILE
-//   --headless         runs N frames of the game scene without rendering and prints
-//                      frame statistics
-//   --viewer           the level viewer in place of the game scene: left/right switch
+//   --screenshot FILE  renders N frames offscreen (no display needed) and writes FILE
+//   --headless         runs N frames without rendering and prints frame statistics
+//   --level N          the game scene of level N in place of the launch
+//   --viewer           the level viewer of level N (default 1): left/right switch
 //                      levels, up/down scroll the shown window
 //
 // Exit status: 0 done, 1 bad arguments, 2 resources or level missing, 3 no display /
@@ -17,9 +17,11 @@
 #include "app/common/Arguments.h"
 #include "app/common/LevelProblem.h"
 #include "app/game/GameBoot.h"
+#include "app/game/GameLaunch.h"
 #include "app/game/GameScene.h"
 #include "app/game/HeadlessRun.h"
 #include "app/game/LevelViewer.h"
+#include "app/host/SimulatedHost.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/desktop/DesktopHost.h"
@@ -27,6 +29,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Scene.h"
+#include "screens/startup/AppDelegate.h"
 
 #include <climits>
 #include <cstdio>
@@ -44,7 +47,8 @@ constexpr long long kMinSide = 16, kMaxSide = 8192;
 void printHelp() {
     std::printf("%s\n"
                 "  --resources DIR    resource directory (default: $GAME_RESOURCES, else the project's)\n"
-                "  --level N          level to show, a whole number from 1 to %d (default 1)\n"
+                "  --level N          play level N at once instead of starting from the launch, a whole\n"
+                "                     number from 1 to %d (the viewer's default is 1)\n"
                 "  --frames N         frames to run, a whole number from 0 to %d (default 60 with --screenshot /\n"
                 "                     --headless; a window runs until closed)\n"
                 "  --size WxH         frame size in pixels, each side from %lld to %lld (default 720x1280\n"
@@ -58,7 +62,7 @@ void printHelp() {
 
 struct Options {
     std::string resources;
-    long long level = 1;
+    long long level = 0;  // none given: start from the launch
     long long frames = -1;  // none given
     long long width = 0, height = 0;
     std::string screenshot;
@@ -131,6 +135,72 @@ Result buildLevel(int level, const std::string& resources, const std::function<R
     return result;
 }
 
+// The game from its launch: the application delegate's start-up chooses the first scene.
+int runFromLaunch(const Options& options, host::SimulatedHost& phone) {
+    const long frames = options.frames < 0 ? 60 : long(options.frames);
+    if (options.headless) {
+        if (!game::launch(options.resources)) {
+            std::fprintf(stderr, "game: no game data in %s\n", options.resources.c_str());
+            return 2;
+        }
+        game::FrameStats stats = game::runHeadless(nullptr, "launch", frames);
+        std::fputs(game::formatStats(stats).c_str(), stdout);
+        phone.uninstall();
+        game::endLaunch();
+        return 0;
+    }
+    // The delegate gives its GL attributes before the window (the view) exists.
+    game::createDelegate();
+    engine::desktop::DesktopHost window;
+    const bool offscreen = !options.screenshot.empty();
+    const int width = int(options.width ? options.width : offscreen ? 720 : 450);
+    const int height = int(options.height ? options.height : offscreen ? 1280 : 800);
+    if (offscreen ? !window.openOffscreen(width, height) : !window.openWindow(AppDelegate::kViewName, width, height)) {
+        if (!offscreen)
+            std::fprintf(stderr, "game: no display to open a window on; use --screenshot FILE (an offscreen picture) or --headless\n");
+        game::endLaunch();
+        return 3;
+    }
+    if (!game::launch(options.resources)) {
+        std::fprintf(stderr, "game: no game data in %s\n", options.resources.c_str());
+        window.close();
+        return 2;
+    }
+    // The window's frame is the view's frame: the start-up's design rules apply to it.
+    window.syncFrameSize();
+    auto* director = engine::Director::getInstance();
+    int status = 0;
+    if (offscreen) {
+        for (long i = 0; i < frames; ++i) director->step(1.0f / 60.0f);
+        window.renderFrame();
+        if (window.screenshot(options.screenshot)) {
+            std::printf("game: wrote %s (launch, %ld frames)\n", options.screenshot.c_str(), frames);
+        } else {
+            status = 3;
+        }
+    } else {
+        engine::desktop::SdlAudioBackend::install();
+        // Losing focus or minimising is the phone's background; coming back its foreground.
+        window.setLifecycleHooks([] { if (game::delegate()) game::delegate()->applicationDidEnterBackground(); },
+                                 [] { if (game::delegate()) game::delegate()->applicationWillEnterForeground(); });
+        bool quit = false;
+        auto* keys = engine::EventListenerKeyboard::create();
+        keys->onKeyReleased = [&quit](engine::KeyCode key, engine::Event*) {
+            if (key == engine::KeyCode::BACK) quit = true;
+        };
+        director->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
+        long shown = 0;
+        const long windowFrames = long(options.frames);
+        window.runLoop([&] { return !quit && (windowFrames < 0 || shown++ < windowFrames); });
+        director->getEventDispatcher()->removeEventListener(keys);
+    }
+    phone.uninstall();
+    game::endLaunch();
+    window.close();
+    if (!offscreen) engine::desktop::DesktopHost::shutdownSdl();
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -144,11 +214,19 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string& resources = options.resources;
-    const long level = long(options.level);
+    // Without --level (and not in the viewer) the game starts from its launch.
+    const bool fromLaunch = options.level == 0 && !options.viewer;
+    const long level = options.level == 0 ? 1 : long(options.level);
     const long windowFrames = long(options.frames);  // a window runs until closed unless --frames is given
     const long frames = options.frames < 0 ? 60 : long(options.frames);
     const long width = long(options.width), height = long(options.height);
     const std::string& screenshot = options.screenshot;
+
+    // Every button that needs the phone works: videos, interstitials, remote settings.
+    host::SimulatedHost phone;
+    phone.install();
+
+    if (fromLaunch) return runFromLaunch(options, phone);
 
     if (!game::boot(resources)) {
         std::fprintf(stderr, "game: no game data in %s\n", resources.c_str());

@@ -1,5 +1,7 @@
 #include "app/play/PlayScript.h"
 
+#include <rapidjson/document.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -98,6 +100,40 @@ bool parseLine(const std::string& text, Command& out, bool& empty, std::string& 
         if (args.size() == 1) out.seconds = std::strtod(args[0].c_str(), &end);
         if (args.size() != 1 || *end || !std::isfinite(out.seconds) || out.seconds < 0 || out.seconds > 1e6) {
             error = "seconds takes a number of seconds";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "host") {
+        out.kind = CommandKind::Host;
+        if (args.empty()) {
+            error = "host takes a message name and optional JSON parameters";
+            return false;
+        }
+        out.path = args[0];
+        // The parameters are the rest of the line, spaces and all.
+        const std::size_t name = text.find(args[0], text.find("host") + 4);
+        std::string rest = text.substr(name + args[0].size());
+        const std::size_t first = rest.find_first_not_of(" \t");
+        out.params = first == std::string::npos ? std::string() : rest.substr(first);
+        while (!out.params.empty() && (out.params.back() == ' ' || out.params.back() == '\t')) out.params.pop_back();
+        if (!out.params.empty()) {
+            rapidjson::Document document;
+            document.Parse(out.params.c_str());
+            if (document.HasParseError()) {
+                error = "host parameters are not JSON: " + out.params;
+                return false;
+            }
+        }
+        return true;
+    }
+    if (verb == "clock") {
+        out.kind = CommandKind::Clock;
+        char* end = nullptr;
+        const bool forward = args.size() == 1 && args[0].size() > 1 && args[0][0] == '+';
+        if (forward) out.seconds = std::strtod(args[0].c_str() + 1, &end);
+        if (!forward || *end || !std::isfinite(out.seconds) || out.seconds < 0 || out.seconds > 1e9) {
+            error = "clock takes +SECONDS (how far the wall clock moves on)";
             return false;
         }
         return true;

@@ -6,6 +6,9 @@
 //   touch-begin C,R / touch-move C,R / touch-end C,R
 //   tap PATH                  a tap on the widget at PATH from the running scene
 //   back                      the back key
+//   host NAME [JSON]          a host message (as the phone's host sends it), then one frame,
+//                             e.g. host showRewardAdComplete {"isComplete":true,"rewardValue":1}
+//   clock +SECONDS            moves the wall clock on (lives come back by it); no frame runs
 //   frames N                  N frames of 1/60 s
 //   seconds S                 as many frames as cover S seconds
 //   idle                      frames until the board is settled and no effect runs
@@ -26,15 +29,16 @@ struct Cell {
     bool operator==(const Cell& other) const { return column == other.column && row == other.row; }
 };
 
-enum class CommandKind { Drag, TouchBegin, TouchMove, TouchEnd, Tap, Back, Frames, Seconds, Idle, State };
+enum class CommandKind { Drag, TouchBegin, TouchMove, TouchEnd, Tap, Back, Frames, Seconds, Idle, State, Host, Clock };
 
 struct Command {
     CommandKind kind = CommandKind::Idle;
     int line = 0;             // 1-based line of the script
     std::vector<Cell> cells;  // drag: the chain; touch-*: one cell
-    std::string path;         // tap
+    std::string path;         // tap; host: the message name
+    std::string params;       // host: the message's parameters as JSON text ("" for none)
     long frames = 0;          // frames
-    double seconds = 0;       // seconds
+    double seconds = 0;       // seconds; clock: the seconds to move on
 };
 
 // One line; false with `error` set when it is not a command. A line with nothing to do

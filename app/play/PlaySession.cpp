@@ -1,7 +1,9 @@
 #include "app/play/PlaySession.h"
 
 #include "app/game/GameBoot.h"
+#include "app/game/GameLaunch.h"
 #include "app/game/GameScene.h"
+#include "app/host/SimulatedHost.h"
 #include "app/play/PlayState.h"
 #include "board/Level.h"
 #include "board/MTile.h"
@@ -63,11 +65,15 @@ const char* outcomeName(Outcome outcome) {
     return "";
 }
 
+PlaySession::PlaySession() = default;
+
 PlaySession::~PlaySession() {
     if (booted_) {
         AlgorithmConnect::getInstance()->unSelectAllTiles();
-        game::shutdown();
+        if (launched_) game::endLaunch();
+        else game::shutdown();
     }
+    host_.reset();
     if (!temporaryWritable_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(temporaryWritable_, ignored);
@@ -101,6 +107,23 @@ bool PlaySession::start(const Options& options, std::string& error) {
     engine::random::seed(options.seed);
     engine::random::cSeed(options.seed);
 
+    if (options.boot) {
+        // The phone's host answers, but a script delivers its messages (ad results) itself.
+        host::SimulatedHost::Options phone;
+        phone.autoAnswer = false;
+        phone.log = [](const std::string&) {};
+        host_ = std::make_unique<host::SimulatedHost>(phone);
+        host_->install();
+        if (!game::launch(options.resources)) {
+            error = "no game data in " + options.resources + " (data/config.xml is missing)";
+            return false;
+        }
+        booted_ = launched_ = true;
+        // The start-up seeds rand() from the (pinned) clock: the run's seed decides instead.
+        engine::random::cSeed(options.seed);
+        step();  // the splash enters
+        return true;
+    }
     if (!game::boot(options.resources)) {
         error = "no game data in " + options.resources + " (data/config.xml is missing)";
         return false;
@@ -128,8 +151,14 @@ void PlaySession::step() {
     engine::Director::getInstance()->step(kFrameDt);
     ++frame_;
     // The pinned clock follows simulated time: 1000 ms every 60 frames.
-    clockMillis_ = kPinnedMillis + frame_ * 1000 / 60;
+    clockMillis_ = kPinnedMillis + clockAheadMillis_ + frame_ * 1000 / 60;
     engine::clock::pinMillis(clockMillis_);
+    findGame();
+}
+
+void PlaySession::findGame() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    game_ = scene ? dynamic_cast<LayerGamePlay*>(scene->getChildByName("LayerGamePlay")) : nullptr;
 }
 
 std::string PlaySession::state() const {
@@ -242,6 +271,17 @@ bool PlaySession::run(const Command& command, std::ostream& out, std::string& er
         return true;
     case CommandKind::State:
         out << state() << '\n';
+        return true;
+    case CommandKind::Host: {
+        const std::string name = command.path, params = command.params;
+        engine::input::postToEngineThread([name, params] { host::SimulatedHost::deliver(name, params); });
+        step();
+        return true;
+    }
+    case CommandKind::Clock:
+        clockAheadMillis_ += std::int64_t(std::llround(command.seconds * 1000.0));
+        clockMillis_ = kPinnedMillis + clockAheadMillis_ + frame_ * 1000 / 60;
+        engine::clock::pinMillis(clockMillis_);
         return true;
     }
     return true;

@@ -1,12 +1,14 @@
 #pragma once
 // One headless game: the engine booted on a resource directory, randomness seeded and the
-// clock pinned, the game scene of one level, and the script's commands run against it.
+// clock pinned, the game scene of one level (or, with `boot`, the game from its launch with
+// the simulated host), and the script's commands run against it.
 // Input takes the path the desktop window's takes: touches at world points and the back
 // key are queued and dispatched at the start of the next frame, with the host's messages.
 
 #include "app/play/PlayScript.h"
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +16,9 @@
 class LayerGamePlay;
 class Level;
 class MTile;
+namespace host {
+class SimulatedHost;
+}
 
 namespace play {
 
@@ -22,6 +27,9 @@ struct Options {
     std::string writable;  // empty: a fresh temporary directory
     std::uint32_t seed = 1;
     int level = 1;
+    // Start from the launch (the application delegate's start-up and the splash) with the
+    // simulated host, in place of the game scene of `level`.
+    bool boot = false;
 };
 
 // How an autoplay run ended.
@@ -41,6 +49,7 @@ public:
     // Frames `idle` waits at most before it gives up.
     static constexpr long kIdleCap = 60 * 60;
 
+    PlaySession();
     ~PlaySession();
 
     // Boots, seeds and starts the level. False with `error` when the resources have no
@@ -69,6 +78,8 @@ public:
     // The longest chain the player may draw now (cells in order), empty when none.
     std::vector<Cell> longestChain() const;
 
+    // The game scene on the running scene (it changes as the screens lead in and out of
+    // levels), or nullptr.
     LayerGamePlay* game() const { return game_; }
     Level* level() const;
 
@@ -77,9 +88,15 @@ private:
     void touch(CommandKind kind, const Cell& cell);
     void drag(const std::vector<Cell>& cells);
 
+    // The running scene's game layer, looked up again after every frame.
+    void findGame();
+
     LayerGamePlay* game_ = nullptr;
     long frame_ = 0;
     std::int64_t clockMillis_ = 0;
+    std::int64_t clockAheadMillis_ = 0;  // moved on by `clock`
+    std::unique_ptr<host::SimulatedHost> host_;
+    bool launched_ = false;
     std::string temporaryWritable_;
     bool booted_ = false;
 };

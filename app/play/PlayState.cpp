@@ -16,9 +16,17 @@
 #include "board/Slime.h"
 #include "board/Tele.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/FileUtils.h"
 #include "match/AlgorithmGame.h"
 #include "match/Hud.h"
 #include "match/LayerGamePlay.h"
+#include "platform/KvUtils.h"
+#include "screens/map/LayerSelectLevel.h"
+#include "screens/startup/LayerMenu.h"
+#include "screens/startup/SplashLayer.h"
+#include "services/DailyEvents.h"
+#include "services/SaveXml.h"
+#include "services/UserData.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -146,11 +154,21 @@ void writeBoard(Writer& w, const Level& level) {
     w.EndArray();
 }
 
+// The screen a scene shows, by its layer's class: "" for any other node.
+std::string screenName(const engine::Node* node) {
+    if (dynamic_cast<const LayerGamePlay*>(node)) return "LayerGamePlay";
+    if (dynamic_cast<const LayerSelectLevel*>(node)) return "LayerSelectLevel";
+    if (dynamic_cast<const LayerMenu*>(node)) return "LayerMenu";
+    if (dynamic_cast<const SplashLayer*>(node)) return "SplashLayer";
+    return "";
+}
+
 void writePopups(Writer& w, engine::Scene* scene) {
     w.StartArray();
     if (scene)
         for (const engine::Node* child : scene->getChildren())
-            if (!child->getName().empty() && child->getName() != "LayerGamePlay") w.String(child->getName().c_str());
+            if (!child->getName().empty() && child->getName() != "LayerGamePlay" && screenName(child).empty())
+                w.String(child->getName().c_str());
     w.EndArray();
 }
 
@@ -161,6 +179,35 @@ std::string boardJson(const Level& level) {
     Writer w(buffer);
     writeBoard(w, level);
     return buffer.GetString();
+}
+
+// The screen the running scene shows: its layer's class name ("" when none is known).
+std::string sceneName(engine::Scene* scene) {
+    if (!scene) return "";
+    for (engine::Node* child : scene->getChildren())
+        if (const std::string name = screenName(child); !name.empty()) return name;
+    return "";
+}
+
+// The running scene's screen, coins and lives as the game holds them, and the saved
+// progress as the save file on disk holds it (each value decoded), {} without a file.
+void writeProgress(Writer& w, engine::Scene* scene) {
+    w.Key("scene");
+    w.String(sceneName(scene).c_str());
+    w.Key("coins");
+    w.Int(UserData::share()->getCoin());
+    w.Key("lives");
+    w.Int(DailyEvents::share()->getCurrentLife());
+    w.Key("saved");
+    w.StartObject();
+    SaveXml::initXMLFilePath();
+    if (engine::FileUtils::getInstance()->isFileAtPath(SaveXml::getXMLFilePath())) {
+        for (const auto& [key, stored] : SaveXml::LoadAll()) {
+            w.Key(key.c_str());
+            w.String(KvUtils::getInstance()->deCompress(stored).c_str());
+        }
+    }
+    w.EndObject();
 }
 
 std::string stateJson(engine::Scene* scene, long frame) {
@@ -216,6 +263,7 @@ std::string stateJson(engine::Scene* scene, long frame) {
     }
     w.Key("popups");
     writePopups(w, scene);
+    writeProgress(w, scene);
     if (level) {
         w.Key("window");
         w.StartObject();

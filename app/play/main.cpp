@@ -1,6 +1,7 @@
-// play: the game scene of one level, headless, driven by a script or by the autoplayer.
+// play: the game scene of one level, or the game from its launch (--boot), headless, driven
+// by a script or by the autoplayer.
 //
-//   play [--resources DIR] [--writable DIR] [--seed N] [--level N] (--script FILE|- | --autoplay N)
+//   play [--resources DIR] [--writable DIR] [--seed N] [--level N | --boot] (--script FILE|- | --autoplay N)
 //
 // The script's commands are listed in PlayScript.h; `state` prints one JSON document a
 // line (PlayState.h). --autoplay N plays up to N moves, each the longest chain the board
@@ -25,11 +26,12 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: play [--resources DIR] [--writable DIR] [--seed N] [--level N] (--script FILE|- | --autoplay N)\n"
+                 "usage: play [--resources DIR] [--writable DIR] [--seed N] [--level N | --boot] (--script FILE|- | --autoplay N)\n"
                  "  --resources DIR  resource directory (default: $GAME_RESOURCES, else the project's)\n"
                  "  --writable DIR   directory for saved progress (default: a fresh temporary one)\n"
                  "  --seed N         seed of both random streams; the clock is pinned (default 1)\n"
                  "  --level N        level to play (default 1)\n"
+                 "  --boot           start from the launch (splash, menu or level 1) with the simulated host\n"
                  "  --script FILE    commands to run, '-' for standard input\n"
                  "  --autoplay N     play up to N moves by the longest chain, then print the state\n");
 }
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
     options.resources = env && *env ? env : GAME_DEFAULT_RESOURCES;
     std::string script;
     long autoplayMoves = -1;
+    bool levelGiven = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -71,6 +74,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
             options.level = int(value);
+            levelGiven = true;
+        } else if (!std::strcmp(a, "--boot")) {
+            options.boot = true;
         } else if (!std::strcmp(a, "--script") && hasValue) {
             script = argv[++i];
         } else if (!std::strcmp(a, "--autoplay") && hasValue) {
@@ -86,6 +92,14 @@ int main(int argc, char** argv) {
             usage();
             return 1;
         }
+    }
+    if (options.boot && levelGiven) {
+        std::fprintf(stderr, "play: --boot and --level cannot be used together (the launch chooses the first scene)\n");
+        return 1;
+    }
+    if (options.boot && autoplayMoves >= 0) {
+        std::fprintf(stderr, "play: --autoplay plays one level; use --level N, not --boot\n");
+        return 1;
     }
     if (script.empty() == (autoplayMoves < 0)) {
         std::fprintf(stderr, "play: give either --script or --autoplay\n");

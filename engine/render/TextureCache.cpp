@@ -87,4 +87,10 @@ std::vector<std::string> TextureCache::getKeys() const {
     return keys;
 }
 
+void TextureCache::setArchiveKeyPart(int part, std::uint32_t value) {
+    if (part < 0 || part >= int(archiveKey_.size())) return;
+    archiveKey_[std::size_t(part)] = value;
+    archiveKeySet_ |= 1u << unsigned(part);
+}
+
 } // namespace engine

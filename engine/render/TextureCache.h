@@ -5,6 +5,8 @@
 
 #include "engine/render/Texture2D.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,14 +34,26 @@ public:
     std::size_t getTextureCount() const { return textures_.size(); }
     std::vector<std::string> getKeys() const;
 
-    // Empties the cache (tests).
-    void reset() { removeAllTextures(); }
+    // The key of encrypted texture archives, handed over in four 32-bit parts at
+    // start-up. This engine reads no encrypted archives: the key is only kept (never
+    // logged), and no part set means no key.
+    void setArchiveKeyPart(int part, std::uint32_t value);
+    bool hasArchiveKey() const { return archiveKeySet_ != 0; }
+
+    // Empties the cache and forgets the archive key (tests).
+    void reset() {
+        removeAllTextures();
+        archiveKey_ = {};
+        archiveKeySet_ = 0;
+    }
 
 private:
     TextureCache() = default;
     std::string keyFor(const std::string& name) const;
 
     std::map<std::string, Texture2D*> textures_;
+    std::array<std::uint32_t, 4> archiveKey_{};
+    unsigned archiveKeySet_ = 0;  // one bit per part handed over
 };
 
 } // namespace engine

@@ -22,6 +22,7 @@ bool StandInPopup::init() {
     auto* swallow = engine::EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    swallow->onTouchEnded = [this](engine::Touch*, engine::Event*) { onBackdropTapped(); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
     return true;
 }

@@ -24,6 +24,10 @@ public:
     // The running scene holds a child of that name.
     static bool haveNamed(const std::string& name);
 
+protected:
+    // A touch that began and ended on the backdrop (default: nothing).
+    virtual void onBackdropTapped() {}
+
 private:
     std::string popupName_;
     std::vector<std::function<void()>> callbacks_;

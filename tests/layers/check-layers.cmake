@@ -16,7 +16,7 @@ set(libraries_services services)
 set(libraries_board board)
 set(libraries_match match)
 set(libraries_screens screens)
-set(libraries_app game_viewer app_common)
+set(libraries_app game_viewer app_common app_host play_tool)
 
 # Known includes that go up a layer, with the reason they stand. Each entry is
 # "<including layer>:<included header>". Keep this list empty where possible.

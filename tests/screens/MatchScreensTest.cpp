@@ -1,5 +1,5 @@
-// The stand-in screens the match engine opens: registered into its slots, found by name on
-// the running scene (so play halts), swallowing touches, closed with their callbacks.
+// The screens the match engine opens: registered into its slots, found by name on the
+// running scene (so play halts), swallowing touches.
 #include "support/EngineTest.h"
 
 #include "engine/core/Director.h"
@@ -10,11 +10,17 @@
 #include "screens/MatchScreensSetup.h"
 #include "screens/goal/LayerMissionInfo.h"
 #include "screens/map/LayerSelectLevel.h"
-#include "screens/popups/HaltingPopups.h"
+#include "screens/popups/LayerEndGame.h"
+#include "screens/popups/LayerGameOver.h"
+#include "screens/popups/LayerGamePlayOutOfMove.h"
+#include "screens/popups/LayerGamePlayOutOfTime.h"
+#include "screens/popups/LayerPause.h"
 #include "screens/tutorial/TutorialGame.h"
 
 class MatchScreensTest : public EngineTest {
 protected:
+    // The shipped layouts: the popups' backdrops are what swallow touches.
+    std::string fixtureRoot() const override { return std::string(GAME_SOURCE_DIR) + "/Resources/"; }
     void SetUp() override {
         EngineTest::SetUp();
         harness::useGameView(720, 1280);
@@ -48,13 +54,10 @@ TEST_F(MatchScreensTest, EachSlotOpensItsPopupUnderItsClassName) {
         c.open();
         EXPECT_TRUE(c.have());
         EXPECT_TRUE(MatchScreens::haltingPopupShown());
-        auto* popup = dynamic_cast<StandInPopup*>(scene->getChildByName(c.name));
+        engine::Node* popup = scene->getChildByName(c.name);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->getLocalZOrder(), 1);
-        int closed = 0;
-        popup->addCallback([&closed] { ++closed; });
-        popup->close();
-        EXPECT_EQ(closed, 1);
+        popup->removeFromParent();
         EXPECT_FALSE(c.have());
     }
 }

@@ -436,7 +436,7 @@ def ui_frames(resources, known):
             ("star_big_on.png", _icon_canvas(_star, 130)), ("star_big_off.png", _icon_canvas(ICONS["icon_star_off.png"], 130)),
             ("img_booster_plus.png", _badge("#3cb44b", lambda cv, cx, cy, s: _plus(cv, cx, cy, s * 0.8))),
             ("img_booster_number.png", _badge("#e23a3a", None)),
-            ("handTutItem.png", _hand())]
+            ("handTutItem.png", _hand()), ("menu_title.png", _menu_title())]
     for i in range(12):
         out.append(("sm_item%d.png" % (i + 1), _slot_symbol(i)))
     for letter, col in zip("abcd", ("#e23a7a", "#2f7de1", "#3cb44b", "#ff9a1f")):
@@ -504,6 +504,14 @@ def _text_image(text, col):
     return cv
 
 
+def _menu_title():
+    """The menu's title: the game's name on a ribbon."""
+    cv = _ribbon(560, 220)
+    draw_text_centered(cv, "ZUMI", 280, 30, 10, GOLD, INK)
+    draw_text_centered(cv, "BRAMBLE", 280, 110, 7, rgb("#ffffff"), INK)
+    return cv
+
+
 def _splash():
     cv = _background(720, 1280, "#6a3fd1", "#1d1250", seed=7)
     draw_text_centered(cv, "ZUMI", 360, 420, 22, GOLD, INK)
@@ -534,7 +542,8 @@ def image_files(resources):
              ("background/bg_menu.png", _background(720, 1280, "#ff9ec8", "#7d3fd1", seed=5)),
              ("res/splash.png", _splash()),
              ("gameplay_text_move.png", _text_image("MOVES", "#ffffff")),
-             ("gameplay_text_time.png", _text_image("TIME", "#ffffff"))]
+             ("gameplay_text_time.png", _text_image("TIME", "#ffffff")),
+             ("spine/butterfly.png", _gift_image("#ff9ec8", "b"))]
     # pictures that level-map pages and layouts name by path
     for name in sorted(catalogue.referenced_pngs(resources)):
         if "/" in name and name not in dict(files):
