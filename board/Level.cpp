@@ -45,6 +45,8 @@ void Level::loadxmlTMX() {
         xmlTMXData[e->Name()] = attributesOf(e);
 }
 
+void Level::unloadxmlTMX() { xmlTMXData.clear(); }
+
 AttrMap Level::getdataWithGid(const std::string& key) {
     auto it = xmlTMXData.find(key);
     if (it == xmlTMXData.end()) {

@@ -48,6 +48,8 @@ public:
 
     // --- definitions and loading ---
     static void loadxmlTMX();
+    // Forgets the definitions, so the next loadxmlTMX reads the file again (fuzzing).
+    static void unloadxmlTMX();
     // A copy of the definition, or an empty one (with a log line) for an unknown key.
     static AttrMap getdataWithGid(const std::string& key);
     // The level with its creation reference (not autoreleased), or null when the map

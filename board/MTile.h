@@ -31,6 +31,8 @@ public:
 
     // --- tile catalogue ---
     static void loadXmlData();
+    // Forgets the catalogue, so the next loadXmlData reads the file again (fuzzing).
+    static void unloadXmlData();
     static std::vector<AttrMap> getParamTileByName(const std::string& type);
     static AttrMap getParamTileAtIndex(const std::string& type, std::size_t index);
     static AttrMap getParamTileByName(const std::string& type, const std::string& name);

@@ -31,6 +31,11 @@ void MTile::loadXmlData() {
     }
 }
 
+void MTile::unloadXmlData() {
+    xmlData.clear();
+    commonAttrData.clear();
+}
+
 std::vector<AttrMap> MTile::getParamTileByName(const std::string& type) {
     auto it = xmlData.find(type);
     return it == xmlData.end() ? std::vector<AttrMap>{} : it->second;

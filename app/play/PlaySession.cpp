@@ -337,6 +337,9 @@ std::vector<Cell> PlaySession::longestChain() const {
 AutoplayResult PlaySession::autoplay(int moves) {
     AutoplayResult result;
     const long frameCap = 60L * 60 * 30;  // half an hour of play
+    // The banner, the bonus phase or a popup that halts play end within this (ten minutes).
+    const long waitCap = 60L * 60 * 10;
+    long waitingSince = -1;
     int fruitless = 0;
     while (result.moves < moves) {
         const bool quiet = idle();
@@ -352,9 +355,17 @@ AutoplayResult PlaySession::autoplay(int moves) {
         }
         if (haltingPopupShown() || AlgorithmGame::getInstance()->missionComplete || !settled()) {
             // The banner, the bonus phase or another popup: play waits for it.
+            if (waitingSince < 0) waitingSince = frame_;
+            if (frame_ - waitingSince > waitCap) {
+                result.outcome = Outcome::Stuck;
+                result.detail = haltingPopupShown() ? "a popup has halted play for ten minutes"
+                                                    : "the missions are met but the level has not ended in ten minutes";
+                break;
+            }
             step();
             continue;
         }
+        waitingSince = -1;
         std::vector<Cell> chain = longestChain();
         if (chain.empty()) {
             // The board reshuffles a board without a chain on its next settled frame.

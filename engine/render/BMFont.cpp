@@ -4,29 +4,53 @@
 #include "engine/services/FileUtils.h"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
 namespace engine {
 namespace {
 
+// A number as generators write it: an integer, or a decimal fraction (some write
+// "xadvance=12.76171875"), read rounded to the nearest whole number. Anything else -
+// empty, words, exponents, beyond the int range - does not parse.
+bool parseNumber(const std::string& text, int& out) {
+    size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    size_t digits = 0, point = 0;
+    for (size_t k = i; k < text.size(); ++k) {
+        if (std::isdigit(static_cast<unsigned char>(text[k]))) ++digits;
+        else if (text[k] == '.' && ++point == 1) continue;
+        else return false;
+    }
+    if (digits == 0) return false;
+    double v = std::strtod(text.c_str(), nullptr);
+    v = std::round(v);
+    if (!(v >= -2147483648.0 && v <= 2147483647.0)) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
 // One line "tag key=value key="quoted value" ..." of the format.
 struct Line {
     std::string tag;
     std::map<std::string, std::string> fields;
 
+    // A required number: false when it is missing or does not parse.
     bool number(const char* key, int& out) const {
         auto it = fields.find(key);
-        if (it == fields.end() || it->second.empty()) return false;
-        char* end = nullptr;
-        long v = std::strtol(it->second.c_str(), &end, 10);
-        if (*end != '\0') return false;
-        out = static_cast<int>(v);
-        return true;
+        return it != fields.end() && parseNumber(it->second, out);
     }
-    int numberOr(const char* key, int fallback) const {
-        int v;
-        return number(key, v) ? v : fallback;
+    // An optional number: the fallback when it is missing; false when it is written
+    // but does not parse (the font is then malformed, not quietly defaulted).
+    bool optional(const char* key, int fallback, int& out) const {
+        auto it = fields.find(key);
+        if (it == fields.end()) {
+            out = fallback;
+            return true;
+        }
+        return parseNumber(it->second, out);
     }
     std::string text(const char* key) const {
         auto it = fields.find(key);
@@ -99,52 +123,62 @@ std::u32string utf8ToUtf32(const std::string& text) {
     return out;
 }
 
-bool BMFont::parse(const std::string& text, const std::string& fntPath) {
+bool BMFont::parse(const std::string& text, const std::string& fntPath, std::string* error) {
     *this = BMFont();
+    auto fail = [&](const std::string& why) {
+        *this = BMFont();
+        if (error) *error = why;
+        return false;
+    };
     bool haveCommon = false;
     int pageCount = 0;
     std::map<int, std::string> pages;
     std::istringstream stream(text);
     std::string raw;
+    int lineNumber = 0;
     while (std::getline(stream, raw)) {
+        ++lineNumber;
         Line line = splitLine(raw);
+        const std::string where = "line " + std::to_string(lineNumber) + " (" + line.tag + ")";
         if (line.tag == "info") {
             face_ = line.text("face");
-            size_ = std::abs(line.numberOr("size", 0));
+            if (!line.optional("size", 0, size_)) return fail(where + ": size does not parse");
+            size_ = size_ == INT_MIN ? INT_MAX : std::abs(size_);  // negative sizes ask for pixel heights
         } else if (line.tag == "common") {
-            if (!line.number("lineHeight", lineHeight_) || lineHeight_ <= 0) return false;
-            base_ = line.numberOr("base", lineHeight_);
-            pageCount = line.numberOr("pages", 1);
+            if (!line.number("lineHeight", lineHeight_) || lineHeight_ <= 0)
+                return fail(where + ": lineHeight is missing, does not parse or is not positive");
+            if (!line.optional("base", lineHeight_, base_) || !line.optional("pages", 1, pageCount))
+                return fail(where + ": a number does not parse");
             haveCommon = true;
         } else if (line.tag == "page") {
             int id;
             std::string file = line.text("file");
-            if (!line.number("id", id) || file.empty()) return false;
+            if (!line.number("id", id) || file.empty()) return fail(where + ": id or file missing");
             pages[id] = directoryOf(fntPath) + file;
         } else if (line.tag == "char") {
             BMFontGlyph g;
             int id, x, y, w, h;
             if (!line.number("id", id) || !line.number("x", x) || !line.number("y", y) || !line.number("width", w) ||
-                !line.number("height", h) || id < 0 || w < 0 || h < 0)
-                return false;
+                !line.number("height", h))
+                return fail(where + ": id, x, y, width or height is missing or does not parse");
+            // -1 is the glyph BMFont writes to stand for characters the font lacks.
+            if (id < -1 || w < 0 || h < 0) return fail(where + ": negative id or size");
             g.id = static_cast<uint32_t>(id);
             g.rect = Rect(float(x), float(y), float(w), float(h));
-            g.xOffset = line.numberOr("xoffset", 0);
-            g.yOffset = line.numberOr("yoffset", 0);
-            g.xAdvance = line.numberOr("xadvance", w);
-            g.page = line.numberOr("page", 0);
+            if (!line.optional("xoffset", 0, g.xOffset) || !line.optional("yoffset", 0, g.yOffset) ||
+                !line.optional("xadvance", w, g.xAdvance) || !line.optional("page", 0, g.page))
+                return fail(where + ": a number does not parse");
             glyphs_[g.id] = g;
         } else if (line.tag == "kerning") {
             int first, second, amount;
             if (!line.number("first", first) || !line.number("second", second) || !line.number("amount", amount))
-                return false;
+                return fail(where + ": first, second or amount is missing or does not parse");
             kernings_[(uint64_t(uint32_t(first)) << 32) | uint32_t(second)] = amount;
         }
     }
-    if (!haveCommon || glyphs_.empty() || pages.empty() || int(pages.size()) < std::min(pageCount, 1)) {
-        *this = BMFont();
-        return false;
-    }
+    if (!haveCommon) return fail("no common line");
+    if (glyphs_.empty()) return fail("no glyphs");
+    if (pages.empty() || int(pages.size()) < std::min(pageCount, 1)) return fail("no page");
     for (auto& entry : pages) pages_.push_back(entry.second);
     return true;
 }
@@ -159,8 +193,9 @@ std::shared_ptr<const BMFont> BMFont::get(const std::string& fntFile) {
         log("BMFont: font file \"%s\" not found", fntFile.c_str());
     } else {
         font = std::make_shared<BMFont>();
-        if (!font->parse(text, fntFile)) {
-            log("BMFont: font file \"%s\" is malformed", fntFile.c_str());
+        std::string why;
+        if (!font->parse(text, fntFile, &why)) {
+            log("BMFont: font file \"%s\" is malformed: %s", fntFile.c_str(), why.c_str());
             font.reset();
         }
     }
@@ -181,8 +216,9 @@ int BMFont::kerning(uint32_t first, uint32_t second) const {
 }
 
 Size BMFont::measure(const std::u32string& text) const {
-    int lines = 1;
-    int widest = 0, pen = 0;
+    // Summed wide: a font may give any advance or kerning the int range holds.
+    long long lines = 1;
+    long long widest = 0, pen = 0;
     uint32_t previous = 0;
     for (char32_t c : text) {
         if (c == U'\n') {

@@ -23,9 +23,14 @@ struct BMFontGlyph {
 
 class BMFont {
 public:
-    // Parses .fnt text. False (font left empty) when a required line ("common", a page,
-    // the glyphs) is missing or a number does not parse.
-    bool parse(const std::string& text, const std::string& fntPath);
+    // The id BMFont writes as "char id=-1": the glyph it draws for characters the font
+    // lacks. Kept under this id (`invalidGlyph()`); the labels do not substitute it.
+    static constexpr uint32_t INVALID_GLYPH_ID = 0xFFFFFFFFu;
+
+    // Parses .fnt text. False (font left empty, the reason in `error` when given) when
+    // a required line ("common", a page, the glyphs) or number is missing, or any
+    // number written does not parse. Fractional numbers are read rounded.
+    bool parse(const std::string& text, const std::string& fntPath, std::string* error = nullptr);
 
     // The parsed font of a file, cached by name; nullptr (and one log line the first
     // time) for a missing or malformed file.
@@ -39,6 +44,8 @@ public:
     // Page image paths, resolved beside the .fnt file.
     const std::vector<std::string>& getPages() const { return pages_; }
     const BMFontGlyph* glyph(uint32_t id) const;
+    // The "char id=-1" glyph, or nullptr when the font has none.
+    const BMFontGlyph* invalidGlyph() const { return glyph(INVALID_GLYPH_ID); }
     int kerning(uint32_t first, uint32_t second) const;
     std::size_t glyphCount() const { return glyphs_.size(); }
 

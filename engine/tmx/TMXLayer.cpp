@@ -20,6 +20,9 @@ bool TMXLayer::initWithInfo(TMXLayerInfo info, const Size& tileSize) {
     properties_ = std::move(info.properties);
     gids_ = std::move(info.gids);
     setName(info.name);
+    offset_ = info.offset;
+    // The editor's offset counts y downward; the node's position counts it upward.
+    setPosition(Vec2(offset_.x, -offset_.y));
     setVisible(info.visible);
     float opacity = std::fmax(0.0f, std::fmin(1.0f, info.opacity));
     setOpacity(static_cast<uint8_t>(std::lround(opacity * 255)));

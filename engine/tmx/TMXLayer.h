@@ -20,6 +20,9 @@ public:
     const std::string& getLayerName() const { return layerName_; }
     // In tiles.
     Size getLayerSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    // The layer's drawing offset in pixels as the editor writes it (y downward), group
+    // layers' offsets included; the node is placed at (x, -y).
+    const Vec2& getOffset() const { return offset_; }
     const ValueMap& getProperties() const { return properties_; }
     // Null when the layer has no such property.
     const Value& getProperty(const std::string& name) const;
@@ -34,6 +37,7 @@ private:
     std::string layerName_;
     int width_ = 0;
     int height_ = 0;
+    Vec2 offset_;
     ValueMap properties_;
     std::vector<uint32_t> gids_;
 };

@@ -37,14 +37,21 @@ struct TMXLayerInfo {
     std::string name;
     int width = 0;
     int height = 0;
+    // With the group layers around it applied: visible only when every group is,
+    // opacity multiplied, offset added (pixels, x right and y down as written).
     bool visible = true;
     float opacity = 1;
+    Vec2 offset;
     ValueMap properties;
     std::vector<uint32_t> gids;  // row by row from the top, flip bits kept
 };
 
 struct TMXObjectGroupInfo {
     std::string name;
+    // As for tile layers, with the group layers around it applied.
+    bool visible = true;
+    float opacity = 1;
+    Vec2 offset;
     ValueMap properties;
     ValueVector objects;  // each a ValueMap, see engine/docs/tmx.md
 };
@@ -52,6 +59,8 @@ struct TMXObjectGroupInfo {
 struct TMXMapInfo {
     std::string orientation;
     Size mapSize;   // in tiles
+    int columns = 0;  // the same as whole numbers (saturated at the int range)
+    int rows = 0;
     Size tileSize;  // in pixels
     ValueMap properties;
     std::vector<TMXTilesetInfo> tilesets;

@@ -7,6 +7,9 @@ namespace engine {
 TMXObjectGroup* TMXObjectGroup::create(TMXObjectGroupInfo info) {
     auto* group = new TMXObjectGroup();
     group->groupName_ = std::move(info.name);
+    group->visible_ = info.visible;
+    group->opacity_ = info.opacity;
+    group->offset_ = info.offset;
     group->properties_ = std::move(info.properties);
     group->objects_ = std::move(info.objects);
     group->autorelease();

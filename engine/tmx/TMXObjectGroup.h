@@ -17,6 +17,12 @@ public:
     static TMXObjectGroup* create(TMXObjectGroupInfo info);
 
     const std::string& getGroupName() const { return groupName_; }
+    // As the editor shows the group: group layers around it applied (visible only when
+    // all are, opacity 0 to 1 multiplied, offsets in pixels with y downward added).
+    // The objects' own coordinates do not include the offset.
+    bool isVisible() const { return visible_; }
+    float getOpacity() const { return opacity_; }
+    const Vec2& getPositionOffset() const { return offset_; }
     const ValueMap& getProperties() const { return properties_; }
     const Value& getProperty(const std::string& name) const;
     // Objects in file order.
@@ -29,6 +35,9 @@ private:
     TMXObjectGroup() = default;
 
     std::string groupName_;
+    bool visible_ = true;
+    float opacity_ = 1;
+    Vec2 offset_;
     ValueMap properties_;
     ValueVector objects_;
 };

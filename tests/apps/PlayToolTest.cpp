@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -165,23 +166,27 @@ const Golden kGoldens[] = {
     {"level5_time_runs", 5, 7, "frames 90\nstate\nseconds 2\nstate\n"},
 };
 
-TEST(PlayTool, GoldenRunsEndInTheirRecordedState) {
-    const bool update = std::getenv("PLAY_GOLDEN_UPDATE") != nullptr;
-    for (const Golden& g : kGoldens) {
-        SCOPED_TRACE(g.name);
-        PlayRun run = runPlay("--level " + std::to_string(g.level) + " --seed " + std::to_string(g.seed) + " --script -",
+void PrintTo(const Golden& golden, std::ostream* out) { *out << golden.name; }
+
+class PlayGolden : public ::testing::TestWithParam<Golden> {};
+
+TEST_P(PlayGolden, EndsInItsRecordedState) {
+    const Golden& g = GetParam();
+    PlayRun run = runPlay("--level " + std::to_string(g.level) + " --seed " + std::to_string(g.seed) + " --script -",
                           g.script);
-        ASSERT_EQ(run.status, 0) << run.err;
-        const std::string path = std::string(GAME_FIXTURES_DIR) + "/play/" + g.name + ".jsonl";
-        if (update) {
-            std::ofstream(path, std::ios::binary) << run.out;
-            continue;
-        }
-        const std::string expected = readFile(path);
-        ASSERT_FALSE(expected.empty()) << "no golden file " << path << " (PLAY_GOLDEN_UPDATE=1 writes it)";
-        EXPECT_TRUE(run.out == expected) << "the run differs from " << path;
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string path = std::string(GAME_FIXTURES_DIR) + "/play/" + g.name + ".jsonl";
+    if (std::getenv("PLAY_GOLDEN_UPDATE")) {
+        std::ofstream(path, std::ios::binary) << run.out;
+        return;
     }
+    const std::string expected = readFile(path);
+    ASSERT_FALSE(expected.empty()) << "no golden file " << path << " (PLAY_GOLDEN_UPDATE=1 writes it)";
+    EXPECT_TRUE(run.out == expected) << "the run differs from " << path;
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayTool, PlayGolden, ::testing::ValuesIn(kGoldens),
+                         [](const ::testing::TestParamInfo<Golden>& info) { return std::string(info.param.name); });
 
 TEST(PlayTool, AChainTakesAMoveScoresAndRefillsTheBoard) {
     PlayRun run = runPlay("--level 1 --seed 3 --script -", "state\ndrag 1,3 2,3 3,3 4,3\nidle\nstate\n");

@@ -111,6 +111,13 @@ TEST_F(LabelTest, MalformedOrMissingBitmapFontsGiveAnEmptyLabel) {
         {"negative size", "common lineHeight=10 pages=1\npage id=0 file=\"a.png\"\nchar id=65 x=0 y=0 width=-4 height=1\n"},
         {"zero line height", "common lineHeight=0 pages=1\npage id=0 file=\"a.png\"\nchar id=65 x=0 y=0 width=1 height=1\n"},
         {"binary junk", "\x01\x02\x03\xff\xfe"},
+        // A number that is written must parse, optional or not: no quiet default.
+        {"bad advance", "common lineHeight=10 pages=1\npage id=0 file=\"a.png\"\nchar id=65 x=0 y=0 width=1 height=1 xadvance=wide\n"},
+        {"empty offset", "common lineHeight=10 pages=1\npage id=0 file=\"a.png\"\nchar id=65 x=0 y=0 width=1 height=1 xoffset=\n"},
+        {"exponent", "common lineHeight=10 pages=1\npage id=0 file=\"a.png\"\nchar id=65 x=0 y=0 width=1 height=1 xadvance=1e3\n"},
+        {"beyond int", "common lineHeight=10 pages=1\npage id=0 file=\"a.png\"\nchar id=65 x=0 y=0 width=1 height=1 xadvance=2147483648\n"},
+        {"bad base", "common lineHeight=10 base=high pages=1\npage id=0 file=\"a.png\"\nchar id=65 x=0 y=0 width=1 height=1\n"},
+        {"id below -1", "common lineHeight=10 pages=1\npage id=0 file=\"a.png\"\nchar id=-2 x=0 y=0 width=1 height=1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,13 +130,47 @@ TEST_F(LabelTest, MalformedOrMissingBitmapFontsGiveAnEmptyLabel) {
         EXPECT_EQ(label->getContentSize(), Size());
         EXPECT_EQ(label->getString(), "AAA");
         EXPECT_FALSE(label->hasLetter(0));
-        EXPECT_EQ(logLines.size(), 1u);
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find("malformed"), std::string::npos) << logLines[0];
     }
     logLines.clear();
     ui::TextBMFont* missing = ui::TextBMFont::create("12", "fonts/none.fnt");
     EXPECT_EQ(missing->getString(), "12");
     EXPECT_EQ(missing->getContentSize(), Size());
     EXPECT_EQ(logsContaining("fonts/none.fnt"), 1);
+}
+
+// What real generators write: tab-separated fields, fractional numbers (read rounded),
+// extra fields, and BMFont's "char id=-1" glyph for characters the font lacks.
+TEST_F(LabelTest, BitmapFontsAsGeneratorsWriteThem) {
+    const std::string text =
+        "info face=\"Gen\" size=-29 bold=0 padding=0,0,0,0 spacing=0,0\n"
+        "common\tlineHeight=48\tbase=39.4\tscaleW=256\tscaleH=256\tpages=1\tpacked=0\n"
+        "page id=0 file=\"sheet one.png\"\n"
+        "chars count=3\n"
+        "char\tid=-1\t\tx=59\ty=43\twidth=11\theight=10\txoffset=1\tyoffset=11\txadvance=13\tpage=0\tchnl=15\n"
+        "char\tid=46\t\tx=119\ty=97\twidth=23\theight=24\txoffset=-2.5\tyoffset=14\txadvance=12.76171875\tletter=\".\"\n"
+        "char\tid=68\t\tx=1\ty=139\twidth=39\theight=39\txoffset=-3\tyoffset=-1\txadvance=27.5\tletter=\"D\"\n"
+        "kernings count=1\n"
+        "kerning first=68 second=46 amount=-1.25\n";
+    engine::FileUtils::getInstance()->addMemoryFile("gen/font.fnt", text);
+    auto font = BMFont::get("gen/font.fnt");
+    ASSERT_NE(font, nullptr) << (logLines.empty() ? "" : logLines[0]);
+    EXPECT_TRUE(logLines.empty());
+    EXPECT_EQ(font->getSize(), 29);
+    EXPECT_EQ(font->getBase(), 39);
+    EXPECT_EQ(font->getPages().at(0), "gen/sheet one.png");
+    ASSERT_NE(font->glyph('.'), nullptr);
+    EXPECT_EQ(font->glyph('.')->xAdvance, 13);
+    EXPECT_EQ(font->glyph('.')->xOffset, -3);  // halves round away from zero
+    EXPECT_EQ(font->glyph('D')->xAdvance, 28);
+    EXPECT_EQ(font->kerning('D', '.'), -1);
+    ASSERT_NE(font->invalidGlyph(), nullptr);
+    EXPECT_EQ(font->invalidGlyph()->rect, Rect(59, 43, 11, 10));
+    EXPECT_EQ(font->glyphCount(), 3u);
+    // "D." = 28 - 1 + 13; a character the font lacks still takes no room.
+    EXPECT_EQ(font->measure(utf8ToUtf32("D.")), Size(40, 48));
+    EXPECT_EQ(font->measure(utf8ToUtf32("D?")), Size(28, 48));
 }
 
 TEST_F(LabelTest, LettersAreColouredByIndexAndSpacesHaveNone) {

@@ -1,5 +1,6 @@
 // Tile maps as the Tiled editor saves them: the four layer encodings, tilesets,
-// properties, object positions measured upward, and damaged input.
+// properties, object positions measured upward, templates, group layers, shapes, list
+// properties, and damaged input.
 
 #include "support/EngineTest.h"
 
@@ -262,6 +263,125 @@ TEST_F(TmxTest, EveryShippedLevelMapLoads) {
         EXPECT_LE(map->getMapSize().height, 50) << path;
     }
     EXPECT_GE(level - 1, 20);  // the maps are numbered without gaps
+}
+
+// --- what the editor writes beyond the plain forms ------------------------------------------
+
+TEST_F(TmxTest, TemplateObjectsTakeWhatTheInstanceDoesNotWrite) {
+    TMXTiledMap* map = load("templates.tmx");
+    ASSERT_NE(map, nullptr);
+    // Only the missing template is logged, and its object keeps what it writes itself.
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("engine/tmx/templates/none.tx"), std::string::npos) << logLines[0];
+    ValueMap lost = objectNamed(map, "value", "lost");
+    EXPECT_EQ(lost.at("id"), Value(5));
+    EXPECT_EQ(lost.at("y"), Value(240.0f));
+
+    ValueMap plain = map->getObjectGroup("value")->getObjects().at(0).asValueMap();
+    EXPECT_EQ(plain.at("name").asString(), "cage");
+    EXPECT_EQ(plain.at("type").asString(), "cage");
+    EXPECT_EQ(plain.at("x"), Value(64.0f));
+    EXPECT_EQ(plain.at("y"), Value(128.0f));  // 256 - 128: the position is the instance's
+    EXPECT_EQ(plain.at("width"), Value(64.0f));
+    EXPECT_EQ(plain.at("height"), Value(48.0f));
+    EXPECT_EQ(plain.at("rotation"), Value(90.0f));
+    // gid 3 of the template's board.tsx (firstgid 1) is gid 7 where the map puts board.tsx at 5.
+    EXPECT_EQ(plain.at("gid"), Value(7));
+    EXPECT_EQ(plain.at("hp").asString(), "2");
+    EXPECT_EQ(plain.at("colour").asString(), "red");
+
+    ValueMap strong = objectNamed(map, "value", "strong cage");
+    EXPECT_EQ(strong.at("height"), Value(64.0f));
+    EXPECT_EQ(strong.at("width"), Value(64.0f));
+    EXPECT_EQ(strong.at("hp").asString(), "5");
+    EXPECT_EQ(strong.at("colour").asString(), "red");
+    EXPECT_EQ(strong.at("gid"), Value(7));
+
+    // Shapes: the template's unless the instance writes its own.
+    const ValueVector& objects = map->getObjectGroup("value")->getObjects();
+    ValueMap spot = objects.at(2).asValueMap();
+    EXPECT_EQ(spot.at("type").asString(), "marker");
+    EXPECT_EQ(spot.count("point"), 1u);
+    EXPECT_EQ(spot.count("gid"), 0u);
+    ValueMap exit = objects.at(3).asValueMap();
+    EXPECT_EQ(exit.at("name").asString(), "spot");
+    EXPECT_EQ(exit.at("type").asString(), "exit");
+    EXPECT_EQ(exit.count("ellipse"), 1u);
+    EXPECT_EQ(exit.count("point"), 0u);
+}
+
+TEST_F(TmxTest, GroupLayersPassVisibilityOpacityAndOffsetOn) {
+    TMXTiledMap* map = load("groups.tmx");
+    ASSERT_NE(map, nullptr);
+    struct Case {
+        const char* layer;
+        bool visible;
+        uint8_t opacity;
+        Vec2 offset;
+    } cases[] = {
+        {"top", true, 128, Vec2(3, 4)},           // its own only
+        {"hidden", false, 64, Vec2(111, 22)},     // 0.5 x 0.5, offsets of both groups and its own
+        {"faded", true, 102, Vec2(10, 20)},       // 0.5 x 0.8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        TMXLayer* layer = map->getLayer(c.layer);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->isVisible(), c.visible);
+        EXPECT_EQ(layer->getOpacity(), c.opacity);
+        EXPECT_EQ(layer->getOffset(), c.offset);
+        EXPECT_EQ(layer->getPosition(), Vec2(c.offset.x, -c.offset.y));  // the node counts y upward
+    }
+    engine::TMXObjectGroup* shapes = map->getObjectGroup("shapes");
+    ASSERT_NE(shapes, nullptr);
+    EXPECT_TRUE(shapes->isVisible());
+    EXPECT_FLOAT_EQ(shapes->getOpacity(), 0.5f);
+    EXPECT_EQ(shapes->getPositionOffset(), Vec2(6, 20));
+    // The objects keep their own coordinates.
+    EXPECT_EQ(shapes->getObject("box").at("x"), Value(64.0f));
+}
+
+TEST_F(TmxTest, EllipsesAndPointsAreToldFromRectangles) {
+    TMXTiledMap* map = load("groups.tmx");
+    ASSERT_NE(map, nullptr);
+    engine::TMXObjectGroup* shapes = map->getObjectGroup("shapes");
+    ASSERT_NE(shapes, nullptr);
+    EXPECT_EQ(shapes->getObject("round").at("ellipse"), Value(true));
+    EXPECT_EQ(shapes->getObject("round").count("point"), 0u);
+    EXPECT_EQ(shapes->getObject("spot").at("point"), Value(true));
+    EXPECT_EQ(shapes->getObject("spot").count("ellipse"), 0u);
+    ValueMap box = shapes->getObject("box");
+    EXPECT_EQ(box.count("ellipse") + box.count("point") + box.count("points") + box.count("polylinePoints"), 0u);
+}
+
+TEST_F(TmxTest, ListPropertiesKeepTheirItemsInOrder) {
+    TMXTiledMap* map = load("groups.tmx");
+    ASSERT_NE(map, nullptr);
+    const Value& goals = map->getProperty("goals");
+    ASSERT_EQ(goals.getType(), Value::Type::VECTOR);
+    const ValueVector& items = goals.asValueVector();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].asString(), "slime");
+    EXPECT_EQ(items[1].asInt(), 12);
+    ASSERT_EQ(items[2].getType(), Value::Type::MAP);
+    EXPECT_EQ(items[2].asValueMap().at("kind").asString(), "gem");
+    ASSERT_EQ(items[3].getType(), Value::Type::VECTOR);
+    EXPECT_EQ(items[3].asValueVector(), (ValueVector{Value("a"), Value("b")}));
+    EXPECT_EQ(map->getProperty("none"), Value(ValueVector{}));
+}
+
+TEST_F(TmxTest, SizesBeyondTheIntRangeAreRefusedNotConverted) {
+    for (const char* size : {"width=\"2\" height=\"3000000000\"", "width=\"3000000000\" height=\"2\""}) {
+        SCOPED_TRACE(size);
+        logLines.clear();
+        // The layer takes the map's size, which is far beyond what a layer may hold.
+        std::string xml = std::string("<map orientation=\"orthogonal\" ") + size +
+                          " tilewidth=\"64\" tileheight=\"64\"><layer name=\"l\"><data encoding=\"csv\">1,2</data>"
+                          "</layer></map>";
+        EXPECT_EQ(TMXTiledMap::createWithXML(xml, "maps/huge.tmx"), nullptr);
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find("impossible size"), std::string::npos) << logLines[0];
+    }
 }
 
 // --- damaged input -------------------------------------------------------------------------

@@ -1,0 +1,30 @@
+// A level built from any map bytes, with the shipped configuration and catalogues:
+// it is built or refused, never a crash.
+
+#include "FuzzSupport.h"
+
+#include "board/BoardData.h"
+#include "board/Level.h"
+#include "engine/services/FileUtils.h"
+#include "services/MConfig.h"
+
+namespace {
+// A number no shipped map uses, so the fuzzer's map is the only one by that name.
+constexpr int kLevel = 9001;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::startEngine();
+    MConfig::getInstance()->loadFromFile("data/config.xml");
+    loadBoardData();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    auto* files = engine::FileUtils::getInstance();
+    files->addMemoryFile("maps/map_9001.tmx", fuzz::text(data, size));
+    if (Level* level = Level::create(kLevel)) level->release();
+    files->clearMemoryFiles();
+    fuzz::drainPool();
+    return 0;
+}
