@@ -10,10 +10,12 @@
 //   not off - the key is absent or true
 //   present - the key is present, whatever its value
 
+#include "board/AttrMap.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
 #include "engine/base/Value.h"
+#include "match/ItemRow.h"
 
 #include <string>
 #include <utility>
@@ -116,6 +118,16 @@ public:
     void matchScrollMap();
     void matchAddItemMission();
     void matchConvertGemToBlock();
+    // Blocks, changers, swapping cages and bombs (AlgorithmGameBlocks.cpp).
+    // The explosion of the bomb gem in the cell, by its kind.
+    void matchGemBomb1(MTile* cell);
+    void matchGemBomb2(MTile* cell);
+    // Places the block or cage of a level object definition in the cell (any other type: nothing).
+    void addNewChildInTile(MTile* cell, const AttrMap& definition);
+    // The two ways a block group changes: every block advances one state, or one block
+    // drawn at random that can advance does (the list holds the group's cells).
+    void matchChangeStateBlockAllGroup(const engine::RefVector<MTile>& cells);
+    void matchChangeStateBlocksToActiveInGroup(const engine::RefVector<MTile>& cells);
 
     // --- chain preview (AlgorithmGamePreview.cpp) ---
     // The point lies inside the cell's sprite box shrunk by 15 points on every side.
@@ -181,6 +193,22 @@ public:
     void matchStunEnemy(MTile* cell);
     void matchJumperRun(MTile* cell);
     // End of chain resolution section.
+
+    // --- boosters (AlgorithmGameBoosters.cpp) ---
+    // Applies one booster of its record at a cell (untargeted ones ignore the cell; the goal
+    // popup passes (-1, -1)). A targeted booster is spent when its effect acted, an
+    // untargeted one always; a record without "key" or "target" does nothing.
+    void matchItem(const ItemRow& row, const engine::Vec2& cell);
+    // What a targeted booster would do at the cell; nothing for an untargeted one.
+    void matchShowItem(const ItemRow& row, const engine::Vec2& cell);
+    // The effects; the targeted ones answer whether they acted.
+    bool matItemWaterSplash(const engine::Vec2& cell);
+    bool matItemItemColorBurst(const engine::Vec2& cell);
+    bool matItemItemRainbow(const engine::Vec2& cell);
+    bool matItemItemCrossBlast(const engine::Vec2& cell);
+    void matItemItemSuperJellys();
+    void matItemItemColorSplash();
+    // End of boosters section.
 
     ~AlgorithmGame() override;
 
