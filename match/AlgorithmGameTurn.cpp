@@ -155,69 +155,9 @@ void AlgorithmGame::matchpreWinGame() {
     if (spent == 0) hud->updateTypeMap("moves", hud->typeMapValue);
 }
 
-// --- between-move phases: gates and keys; the objects' own work is named in each ---
-
-void AlgorithmGame::matchUpdateBottlePreActive() {
-    if (!isNotOff(GameKey::isupdatebottlepreactive) || !isOn(GameKey::updatebottlepreactive)) return;
-    if (!windowHas("bottle")) {
-        setFlag(GameKey::isupdatebottlepreactive, false);
-        return;
-    }
-    // Bottles not yet active count down here once bottles are part of the rules.
-    setFlag(GameKey::updatebottlepreactive, false);
-}
-
-void AlgorithmGame::matchUpdateBottleActive() {
-    if (!isNotOff(GameKey::isupdatebottlepreactive) || !isPresent(GameKey::numberGemSpecialCreate)) return;
-    if (getAttr<int>(GameKey::numberGemSpecialCreate, 0) <= 0) return;
-    // Active bottles take their share of the special gems here; the rest stays pending.
-}
-
-void AlgorithmGame::matchBlockEatGem() {
-    if (!isNotOff(GameKey::iscanBlockEatGem) || !isNotOff(GameKey::canBlockEatGem)) return;
-    bool eater = false;
-    for (MTile* cell : level->getTilesHaveObjectName("block"))
-        if (const Block* block = cell->getChild<Block*>(); block && block->getAttr<bool>("eat", false)) eater = true;
-    if (!eater) {
-        setFlag(GameKey::iscanBlockEatGem, false);
-        return;
-    }
-    // An eating block takes one neighbouring gem per move here.
-    setFlag(GameKey::canBlockEatGem, false);
-}
-
-void AlgorithmGame::matchChangeGemType() {
-    if (!isNotOff(GameKey::changeTypeGem)) return;
-    if (!windowHas("changetype")) return;
-    // Colour changers re-roll their colour here.
-    setFlag(GameKey::changeTypeGem, false);
-}
-
-void AlgorithmGame::matchChangeSwapChildren() {
-    if (!isNotOff(GameKey::iscanSwap) || !isNotOff(GameKey::canSwap)) return;
-    bool swapping = false;
-    for (MTile* cell : level->getTilesHaveObjectName("cage"))
-        if (const Cage* cage = cell->getChild<Cage*>(); cage && cage->getAttr<bool>("swaprandom", false)) swapping = true;
-    if (!swapping) setFlag(GameKey::iscanSwap, false);
-    // Swapping cages move their gem to a neighbour here.
-    setFlag(GameKey::canSwap, false);
-}
-
-void AlgorithmGame::matchGemBombChildren() {
-    if (!isNotOff(GameKey::canMatchBomb)) return;
-    // Bomb gems count down and explode here.
-    setFlag(GameKey::canMatchBomb, false);
-}
-
-void AlgorithmGame::updateBlock() {
-    if (!isPresent(GameKey::updateBlock)) return;
-    // The queued block-group state changes are applied here.
-    attributes.erase(GameKey::updateBlock);
-}
-
-void AlgorithmGame::matchEateItem() {
-    // Items that reached the bottom of the window are collected here.
-}
+// --- between-move phases whose objects' own work is named in each ---
+// (blocks, changers, cages and bombs: AlgorithmGameBlocks.cpp; bottles, items, scroll and
+// converters: AlgorithmGameBottles.cpp)
 
 void AlgorithmGame::matchBlockChangeColor() {
     if (isPresent(GameKey::blockChangeColor)) {
@@ -250,24 +190,3 @@ void AlgorithmGame::matchUpdateJumper() {
     attributes.erase(GameKey::updateJumper);
 }
 
-void AlgorithmGame::matchScrollMap() {
-    if (!level || level->scrollMap.first.empty() || !isOn(GameKey::scrollMap)) return;
-    // A scrolling level moves its window here; a new window turns the six switches on.
-    setFlag(GameKey::scrollMap, false);
-}
-
-void AlgorithmGame::matchAddItemMission() {
-    if (!isPresent(GameKey::addNewItemMission)) return;
-    // A new mission item enters the top row here.
-    attributes.erase(GameKey::addNewItemMission);
-}
-
-void AlgorithmGame::matchConvertGemToBlock() {
-    if (!isNotOff(GameKey::isconvertgemtoBlock) || !isOn(GameKey::convertgemtoBlock)) return;
-    if (!windowHas("convertgemtoblock")) {
-        setFlag(GameKey::isconvertgemtoBlock, false);
-        return;
-    }
-    // Converters turn gems into blocks here.
-    setFlag(GameKey::convertgemtoBlock, false);
-}
