@@ -84,8 +84,9 @@ public:
     bool onItemTouchBegan(engine::Touch* touch, engine::Node* slot, const ItemRow& row);
     void onItemTouchMoved(engine::Touch* touch, const ItemRow& row);
     void onItemTouchEnded(engine::Touch* touch, const ItemRow& row);
-    // The lift of the bar above the bottom edge: room for a banner on tall screens.
-    static float bottomBarLift();
+    // The lift of the bar above the bottom edge: room for a banner on tall screens
+    // (frame width / height at most 0.5625) when banners are used.
+    static float bottomBarLift(const engine::Size& frame, bool usedBanner);
     void setLevel(Level* level);
     void reset();
     void setUpUI();

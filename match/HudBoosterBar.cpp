@@ -52,19 +52,18 @@ bool playRefused() {
 
 } // namespace
 
-float Hud::bottomBarLift() {
-    const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    if (!view) return 0;
-    const engine::Size& frame = view->getFrameSize();
+float Hud::bottomBarLift(const engine::Size& frame, bool usedBanner) {
     const float ratio = frame.height > 0 ? frame.width / frame.height : 0;
-    return ratio <= kTallScreenRatio && FbRemoteConfig::shared()->isUsedBanner() ? kBannerLift : 0;
+    return ratio <= kTallScreenRatio && usedBanner ? kBannerLift : 0;
 }
 
 void Hud::addUIBottom() {
     bottomBar = Factory::getNodeCSB(kBottomBarLayout, true);
     if (!bottomBar) bottomBar = engine::Node::create();
     if (bottomBar->getParent()) bottomBar->removeFromParentAndCleanup(false);
-    bottomBar->setPosition(VisibleRect::leftBottom() + engine::Vec2(0, bottomBarLift()));
+    const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    const float lift = view ? bottomBarLift(view->getFrameSize(), FbRemoteConfig::shared()->isUsedBanner()) : 0;
+    bottomBar->setPosition(VisibleRect::leftBottom() + engine::Vec2(0, lift));
     addChild(bottomBar, 1);
 
     auto* slotTemplate = dynamic_cast<engine::ui::Widget*>(bottomBar->getChildByName(kSlotTemplate));

@@ -22,6 +22,9 @@ struct Options {
     std::string writable;  // empty: a fresh temporary directory
     std::uint32_t seed = 1;
     int level = 1;
+    // At least 0: every booster's stock is set to this and the whole booster bar is unlocked
+    // (40 levels passed) before the level starts; the autoplayer then uses boosters too.
+    int boosters = -1;
 };
 
 // How an autoplay run ended.
@@ -31,6 +34,7 @@ const char* outcomeName(Outcome outcome);
 struct AutoplayResult {
     Outcome outcome = Outcome::MovesPlayed;
     int moves = 0;
+    int boostersUsed = 0;
     long frames = 0;
     std::string detail;  // what was seen when play got stuck
 };
@@ -76,12 +80,22 @@ private:
     bool cellInMap(const Cell& cell, std::string& error) const;
     void touch(CommandKind kind, const Cell& cell);
     void drag(const std::vector<Cell>& cells);
+    // Boosters (PlaySessionBoosters.cpp): the stock and unlocks of --boosters, the script's
+    // `booster` line, and the autoplayer's uses (the pre-level ones as the goal popup applies
+    // them, then a slot of the bar in turn, onto the target cell when it takes one).
+    void grantBoosters(int stock);
+    bool booster(const Command& command, std::string& error);
+    int applyPreLevelBoosters();
+    bool useBarBooster(const Cell& target);
 
     LayerGamePlay* game_ = nullptr;
     long frame_ = 0;
     std::int64_t clockMillis_ = 0;
     std::string temporaryWritable_;
     bool booted_ = false;
+    int boosters_ = -1;
+    std::size_t nextSlot_ = 0;
+    bool preLevelApplied_ = false;
 };
 
 } // namespace play
