@@ -22,6 +22,8 @@
 #include "match/RulesData.h"
 
 #include <functional>
+#include <map>
+#include <random>
 
 namespace {
 
@@ -477,4 +479,77 @@ TEST_F(MatchTest, AGroupChangeQueuedByAMoveNeverHoldsTheSettleBack) {
     EXPECT_NE(gateCell->getChild<Gem*>(), nullptr) << "the open gate let a gem in";
     for (MTile* shown : level()->tilesInScene) EXPECT_NE(shown->getChild<Gem*>(), nullptr);
     EXPECT_EQ(hud()->typeMapValue, moves - 1);
+}
+
+namespace {
+
+// The picture of a cell's object, and the node it must hang under in that cell.
+engine::Sprite* pictureOf(const std::string& key, engine::Ref* object) {
+    if (auto* o = dynamic_cast<Gem*>(object)) return o->sprite;
+    if (auto* o = dynamic_cast<Block*>(object)) return o->sprite;
+    if (auto* o = dynamic_cast<Cage*>(object)) return o->sprite;
+    if (auto* o = dynamic_cast<ChangeType*>(object)) return o->sprite;
+    if (auto* o = dynamic_cast<Slime*>(object)) return o->sprite;
+    if (auto* o = dynamic_cast<Tele*>(object)) return o->sprite;
+    (void)key;
+    return nullptr;
+}
+
+} // namespace
+
+// Random boards of eating blocks, changers, swapping cages and bombs, played for a few moves
+// of these phases with settling in between: every object stays in exactly one cell, out of its
+// pool, drawn in the cell that holds it.
+TEST_F(BlocksBombs, SeededBoardsKeepEveryObjectInOneCellAndDrawnThere) {
+    const char* const colours[] = {"red", "green", "blue", "yellow"};
+    board->randomTable["changetype"] = {{"41", {0.0f, 1.0f}}, {"43", {1.0f, 2.0f}}};
+    RulesData::_bombExplosive["bom1"] = {{"num", "2"}, {"gid", "[\"25\",\"33\"]"}};
+    RulesData::_bombExplosive["bom2"] = {{"num", "2"}, {"gid", "35"}};
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        engine::random::seed(seed);
+        std::mt19937 layout(seed);
+        auto chance = [&](int percent) { return int(layout() % 100) < percent; };
+        setWindow(0, 6, 0, 6);
+        build({"......", "......", "......", "......", "......", "......"});
+        for (MTile* cell : board->tilesInScene) {
+            if (chance(10)) {
+                addBlock(cell, {{"name", "honey"}});
+                continue;
+            }
+            Gem* gem = cell->addChild<Gem*>(std::string(colours[layout() % 4]));
+            if (chance(15)) makeBomb(cell, chance(50) ? "bom1" : "bom2", chance(50) ? "1" : "2");
+            if (chance(25)) cell->addChild<Cage*>(std::string("cagemove"));
+            if (chance(10)) cell->addChild<ChangeType*>(std::string("cc_green"));
+            if (chance(15)) cell->addObject({{"type", "slime"}, {"name", "slime"}});
+            if (chance(5)) addTele(int(cell->coord.x), int(cell->coord.y), "out", 9);
+            (void)gem;
+        }
+        for (int move = 0; move < 4; ++move) {
+            SCOPED_TRACE(move);
+            for (const std::string& flag : AlgorithmGame::perMoveFlags()) rules->setFlag(flag, true);
+            rules->matchBlockEatGem();
+            rules->matchChangeGemType();
+            rules->matchChangeSwapChildren();
+            rules->matchGemBombChildren();
+            rules->updateBlock();
+            ASSERT_TRUE(settleBoard());
+            std::map<const engine::Ref*, int> seen;
+            for (MTile* cell : board->allTiles) {
+                for (const auto& [key, object] : cell->children) {
+                    ++seen[object];
+                    EXPECT_FALSE(Factory::isPooled(key, object)) << key << " in a cell and its pool";
+                    engine::Sprite* picture = pictureOf(key, object);
+                    if (!picture) continue;
+                    engine::Node* home = key == "slime" ? cell->tileSprite->getParent() : cell->tileSprite;
+                    EXPECT_EQ(picture->getParent(), home) << key << " drawn away from its cell";
+                    if (key == "slime") {
+                        EXPECT_EQ(picture->getPosition(), cell->tileSprite->getPosition());
+                    }
+                }
+            }
+            for (const auto& [object, count] : seen) EXPECT_EQ(count, 1) << "an object in two cells";
+        }
+    }
+    board->randomTable.erase("changetype");
 }
