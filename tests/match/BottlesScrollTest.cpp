@@ -1,5 +1,6 @@
 // The between-move turns of bottles, mission items, the scrolling window and the
 // gem-to-block converters on the rules' bare board (test map 201: 8 by 12 cells).
+#include "MatchTestSupport.h"
 #include "RulesTestSupport.h"
 
 #include "board/Block.h"
@@ -14,9 +15,11 @@
 #include "engine/base/Random.h"
 #include "match/AlgorithmGame.h"
 #include "match/Hud.h"
+#include "match/MainGame.h"
 #include "services/GameConstants.h"
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -366,4 +369,31 @@ TEST_F(BottlesScroll, AConverterThatMakesAnEatingBlockWakesTheEatingPhase) {
     EXPECT_EQ(at(0, 0)->getChild<Block*>()->attrs["name"], "honey");
     EXPECT_TRUE(rules->getAttr<bool>(GameKey::iscanBlockEatGem, false));
     EXPECT_EQ(activeOf(at(0, 0)->getChild<ConvertGemToBlock*>()), "active") << "alone with index 1 it keeps the mark";
+}
+
+// A whole scene: each move of a scrolling level glides the board two rows down, and a bottle
+// that was below the window takes its turns once a scroll has shown it (the move that scrolls
+// it into view already counts: its flag was still on).
+TEST_F(MatchTest, EachMoveOfAScrollingLevelGlidesTheBoardDownAndWakesWhatComesIntoView) {
+    ASSERT_TRUE(startLevel(210));
+    const float rowHeight = MTile::_tileSize.height;
+    auto shownFrom = [this](int row) { return level()->getAttr<int>(LEVEL_START_ROW) == row; };
+    auto glidedTo = [this, rowHeight](int row) { return board()->tileLayer->getPositionY() == -rowHeight * row; };
+    ASSERT_TRUE(runUntil([&] { return glidedTo(3); }, 600));
+    ASSERT_TRUE(settle());
+    Bottle* bottle = cell(4, 1)->getChild<Bottle*>();
+    ASSERT_NE(bottle, nullptr);
+    AlgorithmGame* rules = AlgorithmGame::getInstance();
+
+    for (const auto& [chainRow, shownAfter, bottleCount] : std::vector<std::tuple<int, int, int>>{{3, 1, 2}, {1, 0, 1}}) {
+        SCOPED_TRACE(chainRow);
+        paint({"rrr"});
+        drawChain({{0, chainRow}, {1, chainRow}, {2, chainRow}});
+        ASSERT_TRUE(runUntil([&] { return shownFrom(shownAfter) && glidedTo(shownAfter) && rules->canNextTurn(); }, 900));
+        runFrames(3);  // the phase chain on the new window
+        EXPECT_EQ(level()->getAttr<int>(LEVEL_END_ROW), shownAfter + 9);
+        EXPECT_EQ(bottle->attrs["curentFrame"], std::to_string(bottleCount));
+        EXPECT_TRUE(rules->getAttr<bool>(GameKey::isupdatebottlepreactive, false)) << "the scroll turned it on";
+        EXPECT_EQ(board()->effectSprite->getPositionY(), board()->tileLayer->getPositionY());
+    }
 }
