@@ -100,7 +100,7 @@ void AlgorithmGame::matchShowItem(const ItemRow& row, const engine::Vec2& coord)
     } else if (key == "colorburst") {
         if (!isOrdinary(cell->getChild<Gem*>())) return;
         for (MTile* around : getTilesSurround(coord))
-            if (isOrdinary(around->getChild<Gem*>())) around->selectSprite->setVisible(true);
+            if (isOrdinary(around->getChild<Gem*>()) && around->selectSprite) around->selectSprite->setVisible(true);
     } else if (key == "crossblast") {
         if (cell->getChild<NullObject*>()) return;
         // PENDING-LINE-PREVIEW: the column and row previews through the cell.
