@@ -187,11 +187,17 @@ public:
     void matchClearByGunAtCoord(const engine::Vec2& coord, float delay);
     void matchClearCross(const std::string& key, const engine::Vec2& coord, float delay);
 
-    // Reactions of colour-collecting blocks, enemies and jumpers to a hit (their phases come
-    // with those objects' rules; until then a hit changes nothing on them).
+    // Colour-collecting blocks, enemies and jumpers (AlgorithmGameEnemies.cpp).
+    // Reactions to a hit: the gem in `from` knocks its colours off the colour block in
+    // `cell`; an enemy is stunned, or erased when already stunned; the active jumper hands
+    // its mark to another jumper of the window (one hand-over per move).
     void matchUpdateBlockChangeColor(MTile* from, MTile* cell);
     void matchStunEnemy(MTile* cell);
     void matchJumperRun(MTile* cell);
+    // The three steps of the enemies' turn, in this order.
+    void matchChangeStateStunToNormalEnemy();
+    void matchChangeStateWaitToNormalEnemy();
+    void matchEnemyJump();
     // End of chain resolution section.
 
     // --- boosters (AlgorithmGameBoosters.cpp) ---

@@ -155,38 +155,6 @@ void AlgorithmGame::matchpreWinGame() {
     if (spent == 0) hud->updateTypeMap("moves", hud->typeMapValue);
 }
 
-// --- between-move phases whose objects' own work is named in each ---
-// (blocks, changers, cages and bombs: AlgorithmGameBlocks.cpp; bottles, items, scroll and
-// converters: AlgorithmGameBottles.cpp)
-
-void AlgorithmGame::matchBlockChangeColor() {
-    if (isPresent(GameKey::blockChangeColor)) {
-        // The hit colour blocks' cells are recoloured here.
-        attributes.erase(GameKey::blockChangeColor);
-    }
-    if (!colourSprites.empty()) {
-        for (engine::Sprite* sprite : colourSprites)
-            if (sprite->getParent()) sprite->removeFromParent();
-        colourSprites.clear();
-    }
-}
-
-void AlgorithmGame::updateEnemy() {
-    if (!isNotOff(GameKey::isupdateEnemyNextTurn) || !isOn(GameKey::updateEnemyNextTurn)) return;
-    if (!windowHas("enemy")) setFlag(GameKey::isupdateEnemyNextTurn, false);
-    // Enemies take their turn here, handling the stunned and hit ones.
-    attributes.erase(GameKey::enemyCoordUpdated);
-    attributes.erase(GameKey::enemyCoordDestroy);
-    setFlag(GameKey::updateEnemyNextTurn, false);
-}
-
-void AlgorithmGame::matchUpdateJumper() {
-    if (!isNotOff(GameKey::isupdateJumper) || !isPresent(GameKey::updateJumper)) return;
-    if (!windowHas("jumper")) {
-        setFlag(GameKey::isupdateJumper, false);
-        return;
-    }
-    // The four diagonals through the landing jumper are cleared here.
-    attributes.erase(GameKey::updateJumper);
-}
-
+// The between-move phases live with their objects: blocks, changers, cages and bombs in
+// AlgorithmGameBlocks.cpp; bottles, items, scroll and converters in AlgorithmGameBottles.cpp;
+// colour blocks, enemies and jumpers in AlgorithmGameEnemies.cpp.
