@@ -132,9 +132,23 @@ public:
     // --- chain preview (AlgorithmGamePreview.cpp) ---
     // The point lies inside the cell's sprite box shrunk by 15 points on every side.
     bool touchInTile(const engine::Vec2& coord, const engine::Vec2& point) const;
-    // Highlights what the chain being drawn would clear, and takes the highlights away.
+    bool touchInTile(const MTile* cell, const engine::Vec2& point) const;
+    // Highlights what the chain being drawn (more than two cells) would clear and shows on
+    // every counter cage on the way the damage it would take ("reduceFake"), which the
+    // cage's next erase applies.
     void matchShowTilesSelecting(const engine::RefVector<MTile>& chain);
+    // The previews of a column, a row, both (column first) and a gun gem's ray through a
+    // coordinate; each follows the special gems it reaches that were not yet highlighted.
+    void showClearColumnAtCoord(const engine::Vec2& coord);
+    void showClearRowAtCoord(const engine::Vec2& coord);
+    void showClearColumnRowAtCoord(const engine::Vec2& coord);
+    void showGunAtCoord(const engine::Vec2& coord);
+    void matchShowGun(const engine::RefVector<MTile>& cells);
+    // The cells of the list, in order, neither highlighted nor in the player's chain.
+    engine::RefVector<MTile> getTileUnSelect(const engine::RefVector<MTile>& cells) const;
+    // Hides every highlight of the window and drops the fake damage of its cages.
     void hideTilesShowSelected();
+    // Hides every highlight of the window; the fake damage stays for the erases.
     void matchHideTilesSelecting();
 
     // The shown window holds an object under this type key.
