@@ -103,7 +103,8 @@ void AlgorithmGame::matchShowItem(const ItemRow& row, const engine::Vec2& coord)
             if (isOrdinary(around->getChild<Gem*>()) && around->selectSprite) around->selectSprite->setVisible(true);
     } else if (key == "crossblast") {
         if (cell->getChild<NullObject*>()) return;
-        // PENDING-LINE-PREVIEW: the column and row previews through the cell.
+        showClearColumnAtCoord(coord);
+        showClearRowAtCoord(coord);
         if (cell->selectSprite) cell->selectSprite->setVisible(true);
         Cage* cage = cell->getChild<Cage*>();
         if (cage && cage->getAttr<int>("reduceFake", 0) <= 0) cage->reduceFrameFake(cageReduceBonus());
