@@ -10,10 +10,12 @@
 //   not off - the key is absent or true
 //   present - the key is present, whatever its value
 
+#include "board/AttrMap.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
 #include "engine/base/Value.h"
+#include "match/ItemRow.h"
 
 #include <string>
 #include <utility>
@@ -116,13 +118,37 @@ public:
     void matchScrollMap();
     void matchAddItemMission();
     void matchConvertGemToBlock();
+    // Blocks, changers, swapping cages and bombs (AlgorithmGameBlocks.cpp).
+    // The explosion of the bomb gem in the cell, by its kind.
+    void matchGemBomb1(MTile* cell);
+    void matchGemBomb2(MTile* cell);
+    // Places the block or cage of a level object definition in the cell (any other type: nothing).
+    void addNewChildInTile(MTile* cell, const AttrMap& definition);
+    // The two ways a block group changes: every block advances one state, or one block
+    // drawn at random that can advance does (the list holds the group's cells).
+    void matchChangeStateBlockAllGroup(const engine::RefVector<MTile>& cells);
+    void matchChangeStateBlocksToActiveInGroup(const engine::RefVector<MTile>& cells);
 
     // --- chain preview (AlgorithmGamePreview.cpp) ---
     // The point lies inside the cell's sprite box shrunk by 15 points on every side.
     bool touchInTile(const engine::Vec2& coord, const engine::Vec2& point) const;
-    // Highlights what the chain being drawn would clear, and takes the highlights away.
+    bool touchInTile(const MTile* cell, const engine::Vec2& point) const;
+    // Highlights what the chain being drawn (more than two cells) would clear and shows on
+    // every counter cage on the way the damage it would take ("reduceFake"), which the
+    // cage's next erase applies.
     void matchShowTilesSelecting(const engine::RefVector<MTile>& chain);
+    // The previews of a column, a row, both (column first) and a gun gem's ray through a
+    // coordinate; each follows the special gems it reaches that were not yet highlighted.
+    void showClearColumnAtCoord(const engine::Vec2& coord);
+    void showClearRowAtCoord(const engine::Vec2& coord);
+    void showClearColumnRowAtCoord(const engine::Vec2& coord);
+    void showGunAtCoord(const engine::Vec2& coord);
+    void matchShowGun(const engine::RefVector<MTile>& cells);
+    // The cells of the list, in order, neither highlighted nor in the player's chain.
+    engine::RefVector<MTile> getTileUnSelect(const engine::RefVector<MTile>& cells) const;
+    // Hides every highlight of the window and drops the fake damage of its cages.
     void hideTilesShowSelected();
+    // Hides every highlight of the window; the fake damage stays for the erases.
     void matchHideTilesSelecting();
 
     // The shown window holds an object under this type key.
@@ -175,12 +201,34 @@ public:
     void matchClearByGunAtCoord(const engine::Vec2& coord, float delay);
     void matchClearCross(const std::string& key, const engine::Vec2& coord, float delay);
 
-    // Reactions of colour-collecting blocks, enemies and jumpers to a hit (their phases come
-    // with those objects' rules; until then a hit changes nothing on them).
+    // Colour-collecting blocks, enemies and jumpers (AlgorithmGameEnemies.cpp).
+    // Reactions to a hit: the gem in `from` knocks its colours off the colour block in
+    // `cell`; an enemy is stunned, or erased when already stunned; the active jumper hands
+    // its mark to another jumper of the window (one hand-over per move).
     void matchUpdateBlockChangeColor(MTile* from, MTile* cell);
     void matchStunEnemy(MTile* cell);
     void matchJumperRun(MTile* cell);
+    // The three steps of the enemies' turn, in this order.
+    void matchChangeStateStunToNormalEnemy();
+    void matchChangeStateWaitToNormalEnemy();
+    void matchEnemyJump();
     // End of chain resolution section.
+
+    // --- boosters (AlgorithmGameBoosters.cpp) ---
+    // Applies one booster of its record at a cell (untargeted ones ignore the cell; the goal
+    // popup passes (-1, -1)). A targeted booster is spent when its effect acted, an
+    // untargeted one always; a record without "key" or "target" does nothing.
+    void matchItem(const ItemRow& row, const engine::Vec2& cell);
+    // What a targeted booster would do at the cell; nothing for an untargeted one.
+    void matchShowItem(const ItemRow& row, const engine::Vec2& cell);
+    // The effects; the targeted ones answer whether they acted.
+    bool matItemWaterSplash(const engine::Vec2& cell);
+    bool matItemItemColorBurst(const engine::Vec2& cell);
+    bool matItemItemRainbow(const engine::Vec2& cell);
+    bool matItemItemCrossBlast(const engine::Vec2& cell);
+    void matItemItemSuperJellys();
+    void matItemItemColorSplash();
+    // End of boosters section.
 
     ~AlgorithmGame() override;
 

@@ -284,10 +284,3 @@ void AlgorithmGame::matchAddSpecialGem() {
     attributes.erase(GameKey::numberGemSpecialCreate);
     specialGemMarkers.clear();
 }
-
-// Colour-collecting blocks, enemies and jumpers answer hits once their phases exist.
-void AlgorithmGame::matchUpdateBlockChangeColor(MTile*, MTile*) {}
-
-void AlgorithmGame::matchStunEnemy(MTile*) {}
-
-void AlgorithmGame::matchJumperRun(MTile*) {}

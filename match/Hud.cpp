@@ -68,8 +68,6 @@ void Hud::addUITop() {
     schedule([this](float dt) { updateTextUI(dt); }, 0.1f, "Hud::updateTextUI");
 }
 
-void Hud::addUIBottom() {}
-
 std::vector<int> Hud::starThresholds() const {
     if (!level || level->stars.empty()) return {};
     std::vector<int> stars(level->stars.begin(), level->stars.begin() + std::min<std::size_t>(level->stars.size(), kStarCount));

@@ -14,6 +14,7 @@
 #include "engine/base/RefVector.h"
 #include "engine/base/Value.h"
 #include "engine/scene/Node.h"
+#include "match/ItemRow.h"
 
 #include <map>
 #include <string>
@@ -40,6 +41,7 @@ class Hud : public engine::Node {
 public:
     static constexpr const char* kTopBarLayout = "cos/game_ui/layer_gameplay_topbar.csb";
     static constexpr const char* kStarLayout = "cos/game_ui/layer_gameplay_star.csb";
+    static constexpr const char* kBottomBarLayout = "cos/game_ui/layer_gameplay_bottombar.csb";
     static constexpr int kStarCount = 3;
 
     std::string lastLimitText;
@@ -71,8 +73,20 @@ public:
     bool init() override;
 
     void addUITop();
-    // The booster bar's place; its slots come with the boosters.
+    // The booster bar (HudBoosterBar.cpp): one slot per unlocked in-level booster.
     void addUIBottom();
+    // The slot's badge shows the stock again ("+" below 1; its background stays as built).
+    void updateUIItem(const std::string& key);
+    // The slot named by the booster key, or null.
+    engine::Node* getNodeItem(const std::string& key) const;
+    // The slots' touch handlers, each with its slot's record: a begin on a slot answers
+    // whether the slot takes the touch (only a targeted booster with stock is dragged).
+    bool onItemTouchBegan(engine::Touch* touch, engine::Node* slot, const ItemRow& row);
+    void onItemTouchMoved(engine::Touch* touch, const ItemRow& row);
+    void onItemTouchEnded(engine::Touch* touch, const ItemRow& row);
+    // The lift of the bar above the bottom edge: room for a banner on tall screens
+    // (frame width / height at most 0.5625) when banners are used.
+    static float bottomBarLift(const engine::Size& frame, bool usedBanner);
     void setLevel(Level* level);
     void reset();
     void setUpUI();

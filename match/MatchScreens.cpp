@@ -36,3 +36,6 @@ void ItemTutorial::setup(Level*, Hud*) {}
 void ItemTutorial::setBoardNode(engine::Node*) {}
 void ItemTutorial::loadTut(const engine::ValueVector&) {}
 void ItemTutorial::show() {}
+void ItemTutorial::hide() { setVisible(false); }
+bool ItemTutorial::checkItemInTutorial(const std::string&) { return true; }
+bool ItemTutorial::checkItemInTutorial(const engine::Vec2&) { return true; }

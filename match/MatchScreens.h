@@ -39,6 +39,11 @@ public:
     virtual void setBoardNode(engine::Node* boardNode);
     virtual void loadTut(const engine::ValueVector& steps);
     virtual void show();
+    virtual void hide();
+    // Whether the booster (by key) or the drop cell is the current step's; the base has no
+    // step and allows every booster and cell.
+    virtual bool checkItemInTutorial(const std::string& key);
+    virtual bool checkItemInTutorial(const engine::Vec2& cell);
 };
 
 struct MatchScreens {
@@ -55,6 +60,9 @@ struct MatchScreens {
     std::function<void()> openOutOfTime;
     // Creates the goal popup for the level (not yet added anywhere; null when the slot is empty).
     std::function<engine::Node*(Level*)> createMissionInfo;
+    // Opens the in-level booster store on a booster key; `onClosed` runs when the store
+    // closes after a purchase (the booster bar refreshes its slot there).
+    std::function<void(const std::string& key, std::function<void()> onClosed)> openStoreItem;
     // The tutorials' real classes; the base classes above when empty.
     std::function<MoveTutorial*()> createMoveTutorial;
     std::function<ItemTutorial*()> createItemTutorial;

@@ -33,6 +33,25 @@ bool readCell(const std::string& text, Cell& out) {
     return true;
 }
 
+// booster KEY [C,R]: a tap on the slot, or a drag from it onto the cell.
+bool parseBooster(const std::vector<std::string>& args, Command& out, std::string& error) {
+    out.kind = CommandKind::Booster;
+    if (args.empty() || args.size() > 2) {
+        error = "booster takes a booster key and at most one cell C,R";
+        return false;
+    }
+    out.path = args[0];
+    if (args.size() == 2) {
+        Cell cell;
+        if (!readCell(args[1], cell)) {
+            error = "bad cell \"" + args[1] + "\" (expected C,R)";
+            return false;
+        }
+        out.cells.push_back(cell);
+    }
+    return true;
+}
+
 } // namespace
 
 bool parseLine(const std::string& text, Command& out, bool& empty, std::string& error) {
@@ -141,6 +160,7 @@ bool parseLine(const std::string& text, Command& out, bool& empty, std::string& 
     if (verb == "idle") return out.kind = CommandKind::Idle, noArgs();
     if (verb == "state") return out.kind = CommandKind::State, noArgs();
     if (verb == "back") return out.kind = CommandKind::Back, noArgs();
+    if (verb == "booster") return parseBooster(args, out, error);
     error = "unknown command \"" + verb + "\"";
     return false;
 }

@@ -13,6 +13,7 @@
 //   seconds S                 as many frames as cover S seconds
 //   idle                      frames until the board is settled and no effect runs
 //   state                     print the game state as one JSON document
+//   booster KEY [C,R]         tap the booster bar's slot KEY, or drag it onto cell C,R
 //
 // Cells are board coordinates: column, then row with row 0 at the bottom of the map.
 // Blank lines and lines starting with '#' are skipped.
@@ -29,13 +30,14 @@ struct Cell {
     bool operator==(const Cell& other) const { return column == other.column && row == other.row; }
 };
 
-enum class CommandKind { Drag, TouchBegin, TouchMove, TouchEnd, Tap, Back, Frames, Seconds, Idle, State, Host, Clock };
+enum class CommandKind { Drag, TouchBegin, TouchMove, TouchEnd, Tap, Back, Frames, Seconds, Idle, State, Host, Clock,
+                         Booster };
 
 struct Command {
     CommandKind kind = CommandKind::Idle;
     int line = 0;             // 1-based line of the script
     std::vector<Cell> cells;  // drag: the chain; touch-*: one cell
-    std::string path;         // tap; host: the message name
+    std::string path;         // tap: the widget path; host: the message name; booster: its key
     std::string params;       // host: the message's parameters as JSON text ("" for none)
     long frames = 0;          // frames
     double seconds = 0;       // seconds; clock: the seconds to move on

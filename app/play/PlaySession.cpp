@@ -136,6 +136,8 @@ bool PlaySession::start(const Options& options, std::string& error) {
         error = "level " + std::to_string(options.level) + " has no map (" + path + ")";
         return false;
     }
+    boosters_ = options.boosters;
+    if (boosters_ >= 0) grantBoosters(boosters_);
     game_ = game::startGameScene(options.level);
     if (!game_) {
         error = std::string("level ") + std::to_string(options.level) + " cannot be read (" + path + ")";
@@ -283,6 +285,8 @@ bool PlaySession::run(const Command& command, std::ostream& out, std::string& er
         clockMillis_ = kPinnedMillis + clockAheadMillis_ + frame_ * 1000 / 60;
         engine::clock::pinMillis(clockMillis_);
         return true;
+    case CommandKind::Booster:
+        return booster(command, error);
     }
     return true;
 }
@@ -341,6 +345,7 @@ AutoplayResult PlaySession::autoplay(int moves) {
     const long waitCap = 60L * 60 * 10;
     long waitingSince = -1;
     int fruitless = 0;
+    int boosterTurn = -1;
     while (result.moves < moves) {
         const bool quiet = idle();
         if (levelEnded()) break;
@@ -380,6 +385,20 @@ AutoplayResult PlaySession::autoplay(int moves) {
                 result.outcome = Outcome::Stuck;
                 result.detail = "board settled, no popup and no chain for 120 frames";
                 break;
+            }
+        }
+        if (boosters_ >= 0 && !preLevelApplied_) {
+            // As the goal popup's play button does, before the first move.
+            preLevelApplied_ = true;
+            result.boostersUsed += applyPreLevelBoosters();
+            continue;
+        }
+        // Every third move a booster of the bar comes first, while one has stock.
+        if (boosters_ >= 0 && result.moves % 3 == 2 && boosterTurn != result.moves) {
+            boosterTurn = result.moves;
+            if (useBarBooster(chain.back())) {
+                ++result.boostersUsed;
+                continue;
             }
         }
         const std::string before = boardJson(*level());

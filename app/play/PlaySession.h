@@ -30,6 +30,9 @@ struct Options {
     // Start from the launch (the application delegate's start-up and the splash) with the
     // simulated host, in place of the game scene of `level`.
     bool boot = false;
+    // At least 0: every booster's stock is set to this and the whole booster bar is unlocked
+    // (40 levels passed) before the level starts; the autoplayer then uses boosters too.
+    int boosters = -1;
 };
 
 // How an autoplay run ended.
@@ -39,6 +42,7 @@ const char* outcomeName(Outcome outcome);
 struct AutoplayResult {
     Outcome outcome = Outcome::MovesPlayed;
     int moves = 0;
+    int boostersUsed = 0;
     long frames = 0;
     std::string detail;  // what was seen when play got stuck
 };
@@ -87,6 +91,13 @@ private:
     bool cellInMap(const Cell& cell, std::string& error) const;
     void touch(CommandKind kind, const Cell& cell);
     void drag(const std::vector<Cell>& cells);
+    // Boosters (PlaySessionBoosters.cpp): the stock and unlocks of --boosters, the script's
+    // `booster` line, and the autoplayer's uses (the pre-level ones as the goal popup applies
+    // them, then a slot of the bar in turn, onto the target cell when it takes one).
+    void grantBoosters(int stock);
+    bool booster(const Command& command, std::string& error);
+    int applyPreLevelBoosters();
+    bool useBarBooster(const Cell& target);
 
     // The running scene's game layer, looked up again after every frame.
     void findGame();
@@ -99,6 +110,9 @@ private:
     bool launched_ = false;
     std::string temporaryWritable_;
     bool booted_ = false;
+    int boosters_ = -1;
+    std::size_t nextSlot_ = 0;
+    bool preLevelApplied_ = false;
 };
 
 } // namespace play

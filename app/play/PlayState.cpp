@@ -15,6 +15,7 @@
 #include "board/MTile.h"
 #include "board/Slime.h"
 #include "board/Tele.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "match/AlgorithmGame.h"
@@ -163,6 +164,106 @@ std::string screenName(const engine::Node* node) {
     return "";
 }
 
+// --- the phase data: what the between-move phases will read next ---
+
+void writeCell(Writer& w, const MTile* cell) {
+    w.Key("column");
+    w.Int(int(cell->coord.x));
+    w.Key("row");
+    w.Int(int(cell->coord.y));
+}
+
+void writeText(Writer& w, const char* key, const std::string& text) {
+    w.Key(key);
+    w.String(text.c_str());
+}
+
+// One entry per cell of the map holding `key`, bottom row first, written by `fields`.
+template <typename Fields>
+void writeEach(Writer& w, const char* name, const Level& level, const std::string& key, Fields fields) {
+    w.Key(name);
+    w.StartArray();
+    for (MTile* cell : level.getTilesHaveObjectName_AllMap(key)) {
+        w.StartObject();
+        writeCell(w, cell);
+        fields(cell);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
+void writePhases(Writer& w, const Level& level, const AlgorithmGame& rules) {
+    w.StartObject();
+    w.Key("attributes");
+    writeValue(w, engine::Value(rules.attributes));
+    w.Key("colourSprites");
+    w.StartArray();
+    for (const engine::Sprite* sprite : rules.colourSprites) w.String(sprite->getName().c_str());
+    w.EndArray();
+    // The bottle that took the last unit, when it is a cell of this level.
+    w.Key("lastBottle");
+    const MTile* last = rules.lastBottleTile;
+    if (last && level.tileAt(last->coord) == last) {
+        w.StartObject();
+        writeCell(w, last);
+        w.EndObject();
+    } else {
+        w.Null();
+    }
+
+    w.Key("bombs");
+    w.StartArray();
+    for (MTile* cell : level.getTilesHaveObjectName_AllMap("gem")) {
+        const Gem* gem = cell->getChild<Gem*>();
+        if (!gem || (gem->state != "bom1" && gem->state != "bom2")) continue;
+        w.StartObject();
+        writeCell(w, cell);
+        writeText(w, "kind", gem->state);
+        w.Key("counter");
+        w.Int(readAttr<int>(gem->attrs, "numBomb", 0));
+        w.EndObject();
+    }
+    w.EndArray();
+    writeEach(w, "bottles", level, "bottle", [&](MTile* cell) {
+        const Bottle* bottle = cell->getChild<Bottle*>();
+        if (!bottle) return;
+        writeText(w, "state", bottle->getAttr<std::string>("state", ""));
+        w.Key("movesToActive");
+        w.Int(bottle->getAttr<int>("curentFrame", 0));
+        w.Key("fill");
+        w.Int(bottle->getAttr<int>("numcollect", 0));
+        w.Key("capacity");
+        w.Int(bottle->getAttr<int>("numexplosive", 0));
+    });
+    writeEach(w, "colourBlocks", level, "blockchangecolor", [&](MTile* cell) {
+        const BlockChangeColor* colours = cell->getChild<BlockChangeColor*>();
+        if (!colours) return;
+        w.Key("colours");
+        w.StartArray();
+        for (const auto& colour : colours->ids) w.String(colour.c_str());
+        w.EndArray();
+    });
+    writeEach(w, "enemies", level, "enemy", [&](MTile* cell) {
+        const Enemy* enemy = cell->getChild<Enemy*>();
+        if (!enemy) return;
+        writeText(w, "state", enemy->getAttr<std::string>("state", ""));
+        writeText(w, "group", enemy->getAttr<std::string>("group", ""));
+    });
+    writeEach(w, "converters", level, "convertgemtoblock", [&](MTile* cell) {
+        const ConvertGemToBlock* converter = cell->getChild<ConvertGemToBlock*>();
+        if (!converter) return;
+        writeText(w, "state", converter->getAttr<std::string>("state", ""));
+        writeText(w, "group", converter->getAttr<std::string>("group", ""));
+        w.Key("index");
+        w.Int(converter->getAttr<int>("index", 0));
+    });
+    writeEach(w, "jumpers", level, "jumper", [&](MTile* cell) {
+        if (const Jumper* jumper = cell->getChild<Jumper*>())
+            writeText(w, "state", jumper->getAttr<std::string>("state", ""));
+    });
+    w.EndObject();
+}
+
 void writePopups(Writer& w, engine::Scene* scene) {
     w.StartArray();
     if (scene)
@@ -274,6 +375,8 @@ std::string stateJson(engine::Scene* scene, long frame) {
         w.EndObject();
         w.Key("board");
         writeBoard(w, *level);
+        w.Key("phases");
+        writePhases(w, *level, *AlgorithmGame::getInstance());
     }
     w.EndObject();
     return buffer.GetString();

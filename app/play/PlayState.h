@@ -13,6 +13,22 @@
 //
 // Object entries carry the attributes that change in play: counters ("numFrame",
 // "curentFrame", "numBomb", "numcollect", "currentstate"), "state", "group" and colour ids.
+//
+// "phases" is what the between-move phases read next: the rules' attributes map (per-move
+// flags, "is" switches, pending data), the colours knocked off colour blocks and waiting
+// to recolour gems, the bottle that took the last unit, and per object, over the whole
+// map (bottom row first): bombs with their counter, bottles with their fill, colour blocks
+// with the colours they still ask for, enemies, converters and jumpers with their state
+// (the active converter of each group and the active jumper read "active").
+//
+//   "phases":{"attributes":{"canSwap":false,"isupdateJumper":false,...},"colourSprites":["red"],
+//             "lastBottle":{"column":2,"row":4},
+//             "bombs":[{"column":1,"row":3,"kind":"bom1","counter":4}],
+//             "bottles":[{"column":2,"row":4,"state":"active","movesToActive":0,"fill":2,"capacity":6}],
+//             "colourBlocks":[{"column":3,"row":2,"colours":["red","blue"]}],
+//             "enemies":[{"column":5,"row":1,"state":"stun","group":"a"}],
+//             "converters":[{"column":0,"row":0,"state":"active","group":"1","index":1}],
+//             "jumpers":[{"column":4,"row":6,"state":"active"}]}
 
 #include <string>
 

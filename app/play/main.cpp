@@ -1,7 +1,8 @@
 // play: the game scene of one level, or the game from its launch (--boot), headless, driven
 // by a script or by the autoplayer.
 //
-//   play [--resources DIR] [--writable DIR] [--seed N] [--level N | --boot] (--script FILE|- | --autoplay N)
+//   play [--resources DIR] [--writable DIR] [--seed N] [--level N | --boot] [--boosters N]
+//        (--script FILE|- | --autoplay N)
 //
 // The script's commands are listed in PlayScript.h; `state` prints one JSON document a
 // line (PlayState.h). --autoplay N plays up to N moves, each the longest chain the board
@@ -26,12 +27,14 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: play [--resources DIR] [--writable DIR] [--seed N] [--level N | --boot] (--script FILE|- | --autoplay N)\n"
+                 "usage: play [--resources DIR] [--writable DIR] [--seed N] [--level N | --boot] [--boosters N]\n"
+                 "            (--script FILE|- | --autoplay N)\n"
                  "  --resources DIR  resource directory (default: $GAME_RESOURCES, else the project's)\n"
                  "  --writable DIR   directory for saved progress (default: a fresh temporary one)\n"
                  "  --seed N         seed of both random streams; the clock is pinned (default 1)\n"
                  "  --level N        level to play (default 1)\n"
                  "  --boot           start from the launch (splash, menu or level 1) with the simulated host\n"
+                 "  --boosters N     N of every booster and the whole booster bar; the autoplayer uses them\n"
                  "  --script FILE    commands to run, '-' for standard input\n"
                  "  --autoplay N     play up to N moves by the longest chain, then print the state\n");
 }
@@ -84,6 +87,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "play: bad move count \"%s\"\n", argv[i]);
                 return 1;
             }
+        } else if (!std::strcmp(a, "--boosters") && hasValue) {
+            if (!number(argv[++i], value) || value > 1000) {
+                std::fprintf(stderr, "play: bad booster stock \"%s\"\n", argv[i]);
+                return 1;
+            }
+            options.boosters = int(value);
         } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
             usage();
             return 0;
@@ -136,9 +145,11 @@ int main(int argc, char** argv) {
     if (autoplayMoves >= 0) {
         const play::AutoplayResult result = session.autoplay(int(autoplayMoves > 100000 ? 100000 : autoplayMoves));
         std::cout << session.state() << '\n';
-        std::fprintf(stderr, "play: level %d: %s after %d moves, %ld frames%s%s\n", options.level,
-                     play::outcomeName(result.outcome), result.moves, result.frames, result.detail.empty() ? "" : ": ",
-                     result.detail.c_str());
+        const std::string boosters =
+            options.boosters >= 0 ? ", " + std::to_string(result.boostersUsed) + " boosters" : std::string();
+        std::fprintf(stderr, "play: level %d: %s after %d moves%s, %ld frames%s%s\n", options.level,
+                     play::outcomeName(result.outcome), result.moves, boosters.c_str(), result.frames,
+                     result.detail.empty() ? "" : ": ", result.detail.c_str());
         return result.outcome == play::Outcome::Stuck || result.outcome == play::Outcome::FrameCap ? 4 : 0;
     }
     for (const play::Command& command : commands) {

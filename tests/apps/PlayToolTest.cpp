@@ -268,6 +268,70 @@ TEST(PlayTool, ATapOnTheHudsPauseButtonHaltsPlay) {
     EXPECT_EQ(paused["score"].GetInt(), 0);
 }
 
+// The "phases" part of the state lists each object the between-move phases act on exactly
+// as the board shows it, and the rules' attributes with every per-move flag.
+TEST(PlayTool, ThePhaseDataMirrorsTheBoardsObjects) {
+    struct Mirror {
+        const char* list;
+        const char* type;
+        std::vector<std::pair<const char*, const char*>> fields;  // phase field, board attribute
+    };
+    const Mirror mirrors[] = {
+        {"bottles", "bottle", {{"state", "state"}, {"fill", "numcollect"}, {"movesToActive", "curentFrame"}}},
+        {"colourBlocks", "blockchangecolor", {{"colours", "ids"}}},
+        {"enemies", "enemy", {{"state", "state"}, {"group", "group"}}},
+        {"converters", "convertgemtoblock", {{"state", "state"}, {"group", "group"}, {"index", "index"}}},
+        {"jumpers", "jumper", {{"state", "state"}}},
+    };
+    // The board's texts and the phases' numbers compare as text.
+    auto text = [](const rapidjson::Value& v) -> std::string {
+        if (v.IsString()) return v.GetString();
+        if (v.IsInt()) return std::to_string(v.GetInt());
+        std::string joined;
+        if (v.IsArray())
+            for (const auto& e : v.GetArray()) joined += std::string(e.GetString()) + ",";
+        return joined;
+    };
+    int listed = 0;
+    for (int levelNumber : {19, 20}) {
+        SCOPED_TRACE("level " + std::to_string(levelNumber));
+        PlayRun run = runPlay("--level " + std::to_string(levelNumber) + " --seed 2 --autoplay 2");
+        ASSERT_EQ(run.status, 0) << run.err;
+        rapidjson::Document state = lastState(run.out);
+        ASSERT_FALSE(state.HasParseError());
+        ASSERT_TRUE(state.HasMember("phases"));
+        const rapidjson::Value& phases = state["phases"];
+        for (const char* flag : {"canBlockEatGem", "changeTypeGem", "canSwap", "canMatchBomb", "updatebottlepreactive",
+                                 "updateEnemyNextTurn", "scrollMap", "convertgemtoBlock"})
+            EXPECT_TRUE(phases["attributes"].HasMember(flag)) << flag;
+        EXPECT_TRUE(phases["colourSprites"].IsArray());
+        for (const Mirror& m : mirrors) {
+            SCOPED_TRACE(m.list);
+            int onBoard = 0;
+            for (const auto& cell : state["board"].GetArray())
+                for (const auto& object : cell["objects"].GetArray())
+                    if (std::string(object["type"].GetString()) == m.type) ++onBoard;
+            ASSERT_EQ(static_cast<int>(phases[m.list].Size()), onBoard);
+            listed += onBoard;
+            for (const auto& entry : phases[m.list].GetArray()) {
+                const rapidjson::Value* cell = cellOf(state, entry["column"].GetInt(), entry["row"].GetInt());
+                ASSERT_NE(cell, nullptr);
+                const rapidjson::Value* object = nullptr;
+                for (const auto& o : (*cell)["objects"].GetArray())
+                    if (std::string(o["type"].GetString()) == m.type) object = &o;
+                ASSERT_NE(object, nullptr);
+                for (const auto& [field, attribute] : m.fields) {
+                    const std::string shown = object->HasMember(attribute) ? text((*object)[attribute]) : "";
+                    const std::string phase = text(entry[field]);
+                    // A missing attribute reads as the phases' default (0 or empty).
+                    EXPECT_TRUE(shown == phase || (shown.empty() && phase == "0")) << field << ": " << shown << " vs " << phase;
+                }
+            }
+        }
+    }
+    EXPECT_GT(listed, 0) << "the two levels hold some of these objects";
+}
+
 TEST(PlayTool, FailuresAreReportedClearly) {
     struct Case {
         std::string args;

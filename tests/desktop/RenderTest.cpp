@@ -626,22 +626,26 @@ TEST_F(DesktopTest, SkeletonDrawsItsFirstRegion) {
 }
 
 // The board shows a diagonal gem as its colour's one "gun" frame turned clockwise by
-// the state's angle: the frame must point up, and the turn must be clockwise.
-TEST_F(DesktopTest, DiagonalGemFramePointsWhereItsRotationSays) {
+// the state's angle; the turned arrow must point along the diagonal that state clears.
+TEST_F(DesktopTest, DiagonalGemFramePointsAlongTheDiagonalItClears) {
     openTarget();
     ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheets/gems.plist"));
     auto isWhite = [](const Rgba& p) { return p.r > 215 && p.g > 215 && p.b > 215; };
-    for (float clockwise : {45.0f, 135.0f, 225.0f, 315.0f}) {
+    struct Diagonal {
+        float clockwise;     // gun_45 ... gun_315
+        float column, row;   // the way its clear runs
+    };
+    const Diagonal diagonals[] = {{45, -1, 1}, {135, 1, 1}, {225, 1, -1}, {315, -1, -1}};
+    for (const Diagonal& d : diagonals) {
         engine::Director::getInstance()->reset();
         engine::Sprite* gem = engine::Sprite::createWithSpriteFrameName("gem_red_gun.png");
         ASSERT_NE(gem, nullptr);
         gem->setPosition(360, 640);
-        gem->setRotation(clockwise);
+        gem->setRotation(d.clockwise);
         render(gem);
-        const float a = clockwise * 3.14159265f / 180.0f;
-        const Vec2 dir(std::sin(a), std::cos(a));
+        const Vec2 dir = Vec2(d.column, d.row) * 0.70710678f;
         const float reach = 0.34f * gem->getContentSize().width;
-        EXPECT_TRUE(isWhite(pixelAtWorld(Vec2(360, 640) + dir * reach))) << clockwise;
-        EXPECT_FALSE(isWhite(pixelAtWorld(Vec2(360, 640) - dir * reach))) << clockwise;
+        EXPECT_TRUE(isWhite(pixelAtWorld(Vec2(360, 640) + dir * reach))) << d.clockwise;
+        EXPECT_FALSE(isWhite(pixelAtWorld(Vec2(360, 640) - dir * reach))) << d.clockwise;
     }
 }

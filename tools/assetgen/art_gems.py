@@ -178,11 +178,13 @@ def gem_frame(req, size):
     kind = attr
     if kind == "gun" or kind.startswith("gun_"):
         # The board shows diagonal gems with the one "gun" frame turned clockwise by
-        # 45, 135, 225 or 315 degrees: that frame points straight up, on a round body
-        # that looks the same at every angle. The per-angle frames point their way.
+        # 45, 135, 225 or 315 degrees, and gun_45 clears up and left, gun_135 up and
+        # right, gun_225 down and right, gun_315 down and left: so that frame points
+        # left (turned 45 degrees clockwise it points up and left), on a round body that
+        # looks the same at every angle. The per-angle frames point their way.
         draw_gem_body(cv, entry, "circle")
         clockwise = 0.0 if kind == "gun" else float(kind[4:])
-        draw_gun_mark(cv, 90.0 - clockwise)
+        draw_gun_mark(cv, 180.0 - clockwise)
         return cv
     draw_gem_body(cv, entry)
     if kind == "row":

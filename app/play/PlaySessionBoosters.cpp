@@ -1,0 +1,104 @@
+// The play tool's boosters: granting stock and unlocking the bar (--boosters), the script's
+// `booster KEY [C,R]` line, and the autoplayer's uses. Boosters of the bar are used the way a
+// player uses them, by touches on the slot (and a drag onto the cell for a targeted one).
+#include "app/play/PlaySession.h"
+
+#include "board/Gem.h"
+#include "board/Level.h"
+#include "board/MTile.h"
+#include "engine/input/Input.h"
+#include "match/AlgorithmGame.h"
+#include "match/Hud.h"
+#include "match/ItemRow.h"
+#include "match/LayerGamePlay.h"
+#include "match/MainGame.h"
+#include "services/GameConstants.h"
+#include "services/UserData.h"
+
+#include <algorithm>
+
+namespace play {
+
+namespace {
+
+// Levels passed that unlock every slot of the booster bar.
+constexpr int kWholeBar = 40;
+// Frames between the touches of a booster drag.
+constexpr int kFramesPerBoosterTouch = 2;
+
+engine::Vec2 slotCentre(engine::Node* slot) {
+    const engine::Size& size = slot->getContentSize();
+    return slot->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+} // namespace
+
+void PlaySession::grantBoosters(int stock) {
+    UserData* data = UserData::share();
+    data->setLevelPassed(std::max(data->getLevelPassed(), kWholeBar));
+    for (const ItemRow& row : ItemRecords::loadDataItemBooster()) data->setItem(ItemRecords::text(row, ITEM_KEY), stock);
+    for (const ItemRow& row : ItemRecords::loadDataItemInGame()) data->setItem(ItemRecords::text(row, ITEM_KEY), stock);
+}
+
+bool PlaySession::booster(const Command& command, std::string& error) {
+    Hud* hud = game_ ? game_->hud : nullptr;
+    engine::Node* slot = hud ? hud->getNodeItem(command.path) : nullptr;
+    if (!slot) {
+        error = "no slot \"" + command.path + "\" on the booster bar (" +
+                std::to_string(UserData::share()->getLevelPassed()) + " levels passed)";
+        return false;
+    }
+    const engine::Vec2 from = slotCentre(slot);
+    engine::input::touchBegan(from);
+    for (int f = 0; f < kFramesPerBoosterTouch; ++f) step();
+    if (command.cells.empty()) {
+        engine::input::touchEnded(from);
+        step();
+        return true;
+    }
+    if (!cellInMap(command.cells[0], error)) {
+        engine::input::touchEnded(from);
+        step();
+        return false;
+    }
+    const Cell& cell = command.cells[0];
+    const engine::Vec2 local = Level::pointForCoord(cell.column, cell.row, engine::Vec2(0.5f, 0.5f));
+    const engine::Vec2 to = game_->mainGame->tileLayer->convertToWorldSpace(local);
+    engine::input::touchMoved(to);
+    for (int f = 0; f < kFramesPerBoosterTouch; ++f) step();
+    engine::input::touchEnded(to);
+    step();
+    return true;
+}
+
+int PlaySession::applyPreLevelBoosters() {
+    int used = 0;
+    for (const ItemRow& row : ItemRecords::loadDataItemBooster()) {
+        if (UserData::share()->getItem(ItemRecords::text(row, ITEM_KEY)) < 1) continue;
+        AlgorithmGame::getInstance()->matchItem(row, engine::Vec2(-1, -1));
+        ++used;
+    }
+    return used;
+}
+
+bool PlaySession::useBarBooster(const Cell& target) {
+    Hud* hud = game_ ? game_->hud : nullptr;
+    if (!hud) return false;
+    const std::vector<ItemRow> rows = ItemRecords::loadDataItemInGame();
+    for (std::size_t tried = 0; tried < rows.size(); ++tried) {
+        const ItemRow& row = rows[(nextSlot_ + tried) % rows.size()];
+        const std::string key = ItemRecords::text(row, ITEM_KEY);
+        const int stock = UserData::share()->getItem(key);
+        if (stock < 1 || !hud->getNodeItem(key)) continue;
+        nextSlot_ = (nextSlot_ + tried + 1) % rows.size();
+        Command command;
+        command.kind = CommandKind::Booster;
+        command.path = key;
+        if (ItemRecords::flag(row, ITEM_TARGET)) command.cells.push_back(target);
+        std::string ignored;
+        return booster(command, ignored) && UserData::share()->getItem(key) < stock;
+    }
+    return false;
+}
+
+} // namespace play
