@@ -620,13 +620,17 @@ TEST_F(Enemies, SeededBoardsNeverLoseAnEnemy) {
             }
             // One that went was erased while stunned (a pooled enemy keeps its last state); one
             // pushed out of its cell by another would still be awake or waiting.
-            for (const auto& [object, state] : before)
-                if (!cellsOf.count(object)) {
-                    EXPECT_TRUE(Factory::isPooled("enemy", object));
-                    EXPECT_EQ(object->getAttr<std::string>("state", ""), "stun") << "only a stunned enemy may go";
+            for (const auto& entry : before) {
+                const Enemy* object = entry.first;
+                if (cellsOf.count(object)) continue;
+                EXPECT_TRUE(Factory::isPooled("enemy", object));
+                EXPECT_EQ(object->getAttr<std::string>("state", ""), "stun") << "only a stunned enemy may go";
+            }
+            for (const auto& [c, count] : coloursBefore) {
+                if (const BlockChangeColor* b = c->getChild<BlockChangeColor*>()) {
+                    EXPECT_LE(b->ids.size(), count);
                 }
-            for (const auto& [c, count] : coloursBefore)
-                if (BlockChangeColor* b = c->getChild<BlockChangeColor*>()) EXPECT_LE(b->ids.size(), count);
+            }
         }
     }
 }
