@@ -9,8 +9,8 @@
 // offers, or to the level's end, then prints the final state; its summary goes to stderr.
 //
 // Exit status: 0 done, 1 bad arguments or a bad script line, 2 resources or level
-// missing, 3 a command failed (a cell outside the map, no widget at a path), 4 autoplay
-// found play stuck or ran into its frame cap.
+// missing, 3 a command failed (a cell outside the map, no widget at a path, no such booster
+// slot), 4 autoplay found play stuck or ran into its frame cap.
 #include "app/play/PlayScript.h"
 #include "app/play/PlaySession.h"
 

@@ -5,6 +5,7 @@
 #include "board/BlockChangeColor.h"
 #include "board/Cage.h"
 #include "board/Enemy.h"
+#include "board/Factory.h"
 #include "board/Gem.h"
 #include "board/Jumper.h"
 #include "board/Level.h"
@@ -14,6 +15,8 @@
 #include "match/AlgorithmGame.h"
 
 #include <functional>
+#include <map>
+#include <random>
 #include <set>
 
 namespace {
@@ -497,6 +500,139 @@ TEST_F(Enemies, AChainHitsEachNeighboursObjectOncePerCellAndOneJumperPerMove) {
     EXPECT_EQ(second->getAttr<std::string>("state", ""), "active");
     EXPECT_EQ(pendingOf(at(1, 2), "jumper"), -1.0f) << "the newly active jumper, hit by c, keeps still";
     EXPECT_EQ(landingText(), pointOf(1, 2));
+}
+
+// Two moves through the whole phase chain on settled boards: the hits of a chain, then
+// phases 10 to 12 on the next settled frame, in their order.
+TEST_F(Enemies, TwoMovesThroughThePhaseChain) {
+    //   a b c d e
+    //   f g h i j
+    //   k l B J o      B a colour block asking for red, J an idle jumper
+    //   p q r s t      the chain: q r s t
+    //   u A w x E      A the active jumper, E an enemy
+    // q hits A (its mark goes to J), r knocks the red off B, s hits J (no second hand-over in
+    // the move), t stuns E.
+    setWindow(0, 5, 0, 5);
+    build({"abcde", "fghij", "kl..o", "pqrst", "u.wx."});
+    addJumper(at(1, 0), "active");
+    addJumper(at(3, 2), "idle");
+    Enemy* enemy = addEnemy(at(4, 0), "nornal", "");
+    BlockChangeColor* block = addColourBlock(at(2, 2), {"red"});
+
+    rules->matchTilesSelected(cellsAt({{1, 1}, {2, 1}, {3, 1}, {4, 1}}), false);
+    EXPECT_EQ(stateOf(at(4, 0)), "stun");
+    EXPECT_TRUE(block->ids.empty());
+    EXPECT_EQ(landingText(), pointOf(3, 2));
+    ASSERT_TRUE(settleBoard());
+    rules->matchGame();
+    // Phase 10 took the block's colours; phase 11: the enemy stunned by this move keeps still;
+    // phase 12: the diagonals through J (the lower right one passes above E and leaves the window)
+    // wait to go, and J, the last jumper of the map, with them.
+    EXPECT_FALSE(rules->isPresent(GameKey::blockChangeColor));
+    EXPECT_TRUE(rules->colourSprites.empty());
+    EXPECT_EQ(at(4, 0)->getChild<Enemy*>(), enemy);
+    EXPECT_EQ(stateOf(at(4, 0)), "stun");
+    EXPECT_EQ(cellsPending("gem"), (Coords{{2, 3}, {1, 4}, {4, 3}, {4, 1}, {2, 1}, {1, 0}}))
+        << "every diagonal cell that holds a gem";
+    EXPECT_EQ(pendingOf(at(3, 2), "jumper"), 0.2f);
+    EXPECT_FALSE(rules->isPresent(GameKey::updateJumper));
+    EXPECT_FALSE(rules->isOn(GameKey::updateEnemyNextTurn));
+
+    ASSERT_TRUE(settleBoard());
+    rules->matchGame();
+    EXPECT_EQ(cellsWith("jumper"), Coords{});
+
+    // Move 2, away from the enemy: it recovers and jumps.
+    rules->matchTilesSelected(cellsAt({{0, 4}, {1, 4}}), false);
+    ASSERT_TRUE(settleBoard());
+    rules->matchGame();
+    EXPECT_EQ(enemy->getAttr<std::string>("state", ""), "nornal");
+    EXPECT_EQ(at(4, 0)->getChild<Enemy*>(), nullptr);
+    EXPECT_EQ(board->getTilesHaveObjectName_AllMap("enemy").size(), 1u);
+}
+
+// Seeded boards crowded with enemies of every state, jumpers and colour blocks, played by
+// random chains through the phase chain: no enemy is ever lost or in two cells, an enemy
+// leaves the board only when erased while stunned, and no colour block gains a colour.
+TEST_F(Enemies, SeededBoardsNeverLoseAnEnemy) {
+    std::mt19937 dice(20261227);
+    auto roll = [&dice](int n) { return static_cast<int>(dice() % static_cast<unsigned>(n)); };
+    const char* states[] = {"nornal", "stun", "wait"};
+    const char* groups[] = {"a", "b"};
+    const std::string colours[] = {"red", "blue", "green"};
+    for (int trial = 0; trial < 24; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        engine::random::seed(static_cast<std::uint32_t>(trial));
+        rules->reset();
+        rules->colourSprites.clear();
+        setWindow(0, 6, 0, 6);
+        build({"abcdef", "ghijkl", "mnopqr", "stuvwx", "yzabcd", "efghij"});
+        for (MTile* cell : board->tilesInScene) {
+            const int what = roll(10);
+            if (what == 0 || what == 1) {
+                const char* state = states[roll(3)];
+                if (std::string(state) != "wait") {
+                    cell->removeObject("gem");
+                    cell->children.erase("gem");
+                }
+                addEnemy(cell, state, groups[roll(2)]);
+            } else if (what == 2) {
+                cell->removeObject("gem");
+                cell->children.erase("gem");
+                addJumper(cell, roll(2) ? "active" : "idle");
+            } else if (what == 3) {
+                cell->removeObject("gem");
+                cell->children.erase("gem");
+                addColourBlock(cell, {colours[roll(3)], colours[roll(3)]});
+            } else if (what == 4) {
+                recolour(cell, colours[roll(3)]);
+            }
+        }
+        for (int move = 0; move < 6; ++move) {
+            SCOPED_TRACE("move " + std::to_string(move));
+            std::map<const Enemy*, std::string> before;
+            for (MTile* cell : board->getTilesHaveObjectName_AllMap("enemy"))
+                before[cell->getChild<Enemy*>()] = stateOf(cell);
+            std::map<const MTile*, std::size_t> coloursBefore;
+            for (MTile* cell : board->getTilesHaveObjectName_AllMap("blockchangecolor"))
+                coloursBefore[cell] = cell->getChild<BlockChangeColor*>()->ids.size();
+
+            // A walk of up to five selectable cells from a random one.
+            engine::RefVector<MTile> chain;
+            const engine::RefVector<MTile> shown = board->tilesInScene;
+            MTile* cell = shown[static_cast<std::size_t>(roll(static_cast<int>(shown.size())))];
+            while (cell && cell->canSelect() && !chain.contains(cell) && chain.size() < 5) {
+                chain.pushBack(cell);
+                const engine::RefVector<MTile> next = rules->getTilesSurroundSameColumnOrRow(cell->coord);
+                cell = next.empty() ? nullptr : next[static_cast<std::size_t>(roll(static_cast<int>(next.size())))];
+            }
+            if (chain.size() >= 2) rules->matchTilesSelected(chain, false);
+            for (int round = 0; round < 4; ++round) {
+                ASSERT_TRUE(settleBoard());
+                rules->matchGame();
+            }
+
+            std::map<const Enemy*, int> cellsOf;
+            for (MTile* c : board->getTilesHaveObjectName_AllMap("enemy")) ++cellsOf[c->getChild<Enemy*>()];
+            for (const auto& [object, count] : cellsOf) {
+                EXPECT_EQ(count, 1) << "an enemy in two cells";
+                EXPECT_TRUE(before.count(object)) << "an enemy came from nowhere";
+            }
+            // One that went was erased while stunned (a pooled enemy keeps its last state); one
+            // pushed out of its cell by another would still be awake or waiting.
+            for (const auto& entry : before) {
+                const Enemy* object = entry.first;
+                if (cellsOf.count(object)) continue;
+                EXPECT_TRUE(Factory::isPooled("enemy", object));
+                EXPECT_EQ(object->getAttr<std::string>("state", ""), "stun") << "only a stunned enemy may go";
+            }
+            for (const auto& [c, count] : coloursBefore) {
+                if (const BlockChangeColor* b = c->getChild<BlockChangeColor*>()) {
+                    EXPECT_LE(b->ids.size(), count);
+                }
+            }
+        }
+    }
 }
 
 } // namespace
