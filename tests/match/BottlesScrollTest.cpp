@@ -389,7 +389,8 @@ TEST_F(MatchTest, EachMoveOfAScrollingLevelGlidesTheBoardDownAndWakesWhatComesIn
         SCOPED_TRACE(chainRow);
         paint({"rrr"});
         drawChain({{0, chainRow}, {1, chainRow}, {2, chainRow}});
-        ASSERT_TRUE(runUntil([&] { return shownFrom(shownAfter) && glidedTo(shownAfter) && rules->canNextTurn(); }, 900));
+        const int shown = shownAfter;  // a structured binding cannot be captured before C++20
+        ASSERT_TRUE(runUntil([&] { return shownFrom(shown) && glidedTo(shown) && rules->canNextTurn(); }, 900));
         runFrames(3);  // the phase chain on the new window
         EXPECT_EQ(level()->getAttr<int>(LEVEL_END_ROW), shownAfter + 9);
         EXPECT_EQ(bottle->attrs["curentFrame"], std::to_string(bottleCount));
