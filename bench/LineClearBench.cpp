@@ -11,11 +11,16 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/core/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/services/FileUtils.h"
 #include "match/AlgorithmGame.h"
 #include "services/GameConstants.h"
 #include "services/MConfig.h"
+
+#include "support/EngineHarness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,8 +71,13 @@ void crossThroughABoardOfSpecials(benchmark::State& state, bool drawn) {
     }
     engine::random::seed(1);
     AlgorithmGame* rules = AlgorithmGame::getInstance();
+    // The effect node hangs in a running scene, so its effects and labels run out.
+    auto* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
     engine::Node* effects = engine::Node::create();
     effects->retain();
+    scene->addChild(effects);
+    harness::step();
     rules->level = level;
     rules->hud = nullptr;
     rules->effectNode = drawn ? effects : nullptr;
@@ -81,6 +91,8 @@ void crossThroughABoardOfSpecials(benchmark::State& state, bool drawn) {
             pending += cell->waitingErase.empty() ? 0 : 1;
             cell->waitingErase.clear();
         }
+        // The effects and labels run out, as they do long before a player's next clear.
+        harness::step(2.0f);
         effects->removeAllChildren();
         engine::AutoreleasePool::current().drain();
         state.ResumeTiming();
@@ -89,6 +101,7 @@ void crossThroughABoardOfSpecials(benchmark::State& state, bool drawn) {
     rules->reset();
     rules->level = nullptr;
     rules->effectNode = nullptr;
+    effects->removeFromParent();
     effects->release();
     level->release();
     engine::AutoreleasePool::current().drain();

@@ -11,6 +11,7 @@
 #include "board/MTile.h"
 #include "board/Slime.h"
 #include "engine/actions/Actions.h"
+#include "engine/layout/Timeline.h"
 #include "engine/render/Sprite.h"
 #include "match/RulesCache.h"
 #include "services/GameConstants.h"
@@ -138,15 +139,26 @@ engine::RefVector<MTile> AlgorithmGame::getTilesCross_BR(const engine::Vec2& coo
 
 namespace {
 
+// A big clear shows a hundred of these at once. Each one that has run its second goes back
+// to the layout cache's spare store, so a later clear takes it again instead of building a
+// new node from its layout; a spare one plays its timeline again from the start.
 void showLineEffect(engine::Node* effectNode, const char* layout, const engine::Vec2& position, float rotation) {
     if (!effectNode) return;
     engine::Node* effect = Factory::getNodeCSB(layout, true);
     if (!effect) return;
     if (effect->getParent()) effect->removeFromParentAndCleanup(false);
+    if (effect->getTag() != engine::Node::INVALID_TAG)
+        if (auto* timeline = dynamic_cast<engine::Timeline*>(effect->getActionByTag(effect->getTag())))
+            timeline->gotoFrameAndPlay(0, false);
     effect->setPosition(position);
     effect->setRotation(rotation);
     effectNode->addChild(effect);
-    effect->runAction(engine::Sequence::create(engine::DelayTime::create(kLineEffectLife), engine::RemoveSelf::create()));
+    const std::string path = layout;
+    effect->runAction(engine::Sequence::create(engine::DelayTime::create(kLineEffectLife),
+                                               engine::CallFunc::create([effect, path] {
+                                                   Factory::addToStore(path, effect);  // retains it first
+                                                   effect->removeFromParentAndCleanup(false);
+                                               })));
 }
 
 } // namespace

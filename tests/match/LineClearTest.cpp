@@ -7,6 +7,7 @@
 #include "board/Level.h"
 #include "board/MTile.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/layout/Timeline.h"
 #include "engine/render/Sprite.h"
 #include "match/AlgorithmGame.h"
 #include "services/Sound.h"
@@ -308,6 +309,23 @@ TEST_F(LineClear, LineEffectsShowAtOnceAndGoAfterASecond) {
     runFor(0.1f);
     EXPECT_TRUE(effectsNamed(effects, "clearCol").empty());
     EXPECT_TRUE(effectsNamed(effects, "clearRow").empty());
+    // A later clear takes the spent node again and plays it from the start.
+    engine::Node* spent = columns[0];
+    for (MTile* cell : board->tilesInScene) cell->waitingErase.clear();
+    rules->matchClearColumnAtCoord({2, 1}, 0, false, false);
+    const auto again = effectsNamed(effects, "clearCol");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0], spent);
+    EXPECT_TRUE(again[0]->isVisible());
+    EXPECT_EQ(again[0]->getPosition(), at(2, 1)->tileSprite->getPosition());
+    auto* timeline = dynamic_cast<engine::Timeline*>(again[0]->getActionByTag(again[0]->getTag()));
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_TRUE(timeline->isPlaying());
+    EXPECT_EQ(timeline->getCurrentFrame(), 0);
+    runFor(0.5f);
+    EXPECT_GT(timeline->getCurrentFrame(), 20);
+    runFor(0.55f);
+    EXPECT_TRUE(effectsNamed(effects, "clearCol").empty());
 }
 
 // A diagonal fires its row gem before it schedules its own ray; that row's clear reaches a
