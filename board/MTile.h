@@ -8,11 +8,13 @@
 
 #include "board/AttrMap.h"
 #include "board/BoardKeys.h"
+#include "board/KeyOrder.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -38,8 +40,11 @@ public:
     static AttrMap getParamTileByName(const std::string& type, const std::string& name);
     static std::string getCommonParamTileByName(const std::string& type, const std::string& key);
 
+    // A cell's objects by type key; looked up with literals and views (see KeyOrder).
+    using ChildMap = std::map<std::string, engine::Ref*, KeyOrder>;
+
     // --- fields ---
-    std::map<std::string, engine::Ref*> children;
+    ChildMap children;
     AttrMap attrs;
     engine::Sprite* tileSprite = nullptr;
     engine::Sprite* selectSprite = nullptr;
@@ -60,7 +65,7 @@ public:
     template <typename P>
     P getChild() const {
         using T = std::remove_pointer_t<P>;
-        auto it = children.find(BoardKey<T>::value);
+        auto it = children.find(std::string_view(BoardKey<T>::value));
         return it == children.end() ? nullptr : dynamic_cast<P>(it->second);
     }
 
