@@ -59,7 +59,7 @@ public:
     template <typename T>
     void setAttr(const std::string& key, const T& value) { attrs[key] = toStr<T>(value); }
     template <typename T>
-    T getAttr(const std::string& key) const { return readAttr<T>(attrs, key, T()); }
+    T getAttr(std::string_view key) const { return readAttr<T>(attrs, key, T()); }
 
     // The object under T's key when it is of class T; never inserts a key.
     template <typename P>
