@@ -9,6 +9,7 @@
 #include "board/AttrMap.h"
 #include "board/BoardKeys.h"
 #include "board/KeyOrder.h"
+#include "board/ObjectCast.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
@@ -66,7 +67,7 @@ public:
     P getChild() const {
         using T = std::remove_pointer_t<P>;
         auto it = children.find(std::string_view(BoardKey<T>::value));
-        return it == children.end() ? nullptr : dynamic_cast<P>(it->second);
+        return it == children.end() ? nullptr : objectAs<T>(it->second);
     }
 
     template <typename P>

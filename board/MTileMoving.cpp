@@ -90,24 +90,24 @@ std::map<std::string, engine::Ref*> MTile::getTilesHaveTypeTransform() const {
 namespace {
 
 engine::Sprite* spriteOfMovable(const std::string& key, engine::Ref* object) {
-    if (key == "gem") if (auto* o = dynamic_cast<Gem*>(object)) return o->sprite;
-    if (key == "cage") if (auto* o = dynamic_cast<Cage*>(object)) return o->sprite;
-    if (key == "block") if (auto* o = dynamic_cast<Block*>(object)) return o->sprite;
-    if (key == "changetype") if (auto* o = dynamic_cast<ChangeType*>(object)) return o->sprite;
-    if (key == "item") if (auto* o = dynamic_cast<Item*>(object)) return o->sprite;
-    if (key == "enemy") if (auto* o = dynamic_cast<Enemy*>(object)) return o->sprite;
+    if (key == "gem") if (auto* o = objectAs<Gem>(object)) return o->sprite;
+    if (key == "cage") if (auto* o = objectAs<Cage>(object)) return o->sprite;
+    if (key == "block") if (auto* o = objectAs<Block>(object)) return o->sprite;
+    if (key == "changetype") if (auto* o = objectAs<ChangeType>(object)) return o->sprite;
+    if (key == "item") if (auto* o = objectAs<Item>(object)) return o->sprite;
+    if (key == "enemy") if (auto* o = objectAs<Enemy>(object)) return o->sprite;
     return nullptr;
 }
 
 // Re-parents the sprite of a movable object (gem, cage, block, changer, item, enemy)
 // under `node` at `start`, starting its fall; other keys are left alone.
 void moveUnder(const std::string& key, engine::Ref* object, engine::Node* node, const engine::Vec2& start) {
-    if (key == "gem") { if (auto* o = dynamic_cast<Gem*>(object)) o->updateParentNode(node, start); }
-    else if (key == "cage") { if (auto* o = dynamic_cast<Cage*>(object)) o->updateParentNode(node, start); }
-    else if (key == "block") { if (auto* o = dynamic_cast<Block*>(object)) o->updateParentNode(node, start); }
-    else if (key == "changetype") { if (auto* o = dynamic_cast<ChangeType*>(object)) o->updateParentNode(node, start); }
-    else if (key == "item") { if (auto* o = dynamic_cast<Item*>(object)) o->updateParentNode(node, start); }
-    else if (key == "enemy") { if (auto* o = dynamic_cast<Enemy*>(object)) o->updateParentNode(node, start); }
+    if (key == "gem") { if (auto* o = objectAs<Gem>(object)) o->updateParentNode(node, start); }
+    else if (key == "cage") { if (auto* o = objectAs<Cage>(object)) o->updateParentNode(node, start); }
+    else if (key == "block") { if (auto* o = objectAs<Block>(object)) o->updateParentNode(node, start); }
+    else if (key == "changetype") { if (auto* o = objectAs<ChangeType>(object)) o->updateParentNode(node, start); }
+    else if (key == "item") { if (auto* o = objectAs<Item>(object)) o->updateParentNode(node, start); }
+    else if (key == "enemy") { if (auto* o = objectAs<Enemy>(object)) o->updateParentNode(node, start); }
 }
 
 } // namespace
@@ -129,11 +129,11 @@ void MTile::addChild(const std::string& key, engine::Ref* object, const engine::
     children[key] = object;
     moveUnder(key, object, tileSprite, start);
     if (key == "gem") {
-        if (auto* gem = dynamic_cast<Gem*>(object)) { gem->passedTele = passedTele; gem->teleGroup = teleGroup; }
+        if (auto* gem = objectAs<Gem>(object)) { gem->passedTele = passedTele; gem->teleGroup = teleGroup; }
     } else if (key == "block") {
-        if (auto* block = dynamic_cast<Block*>(object)) { block->passedTele = passedTele; block->teleGroup = teleGroup; }
+        if (auto* block = objectAs<Block>(object)) { block->passedTele = passedTele; block->teleGroup = teleGroup; }
     } else if (key == "item") {
-        if (auto* item = dynamic_cast<Item*>(object)) { item->passedTele = passedTele; item->teleGroup = teleGroup; }
+        if (auto* item = objectAs<Item>(object)) { item->passedTele = passedTele; item->teleGroup = teleGroup; }
     }
 }
 

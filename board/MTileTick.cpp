@@ -80,15 +80,15 @@ void MTile::eraseObjectWaitting(const std::vector<std::string>& keys) {
 void MTile::updateChildren() {
     for (const auto& child : children) {
         const std::string& key = child.first;
-        if (key == "gem") { if (auto* o = dynamic_cast<Gem*>(child.second)) o->update(); }
-        else if (key == "cage") { if (auto* o = dynamic_cast<Cage*>(child.second)) o->update(); }
-        else if (key == "block") { if (auto* o = dynamic_cast<Block*>(child.second)) o->update(); }
-        else if (key == "changetype") { if (auto* o = dynamic_cast<ChangeType*>(child.second)) o->update(); }
-        else if (key == "item") { if (auto* o = dynamic_cast<Item*>(child.second)) o->update(); }
-        else if (key == "enemy") { if (auto* o = dynamic_cast<Enemy*>(child.second)) o->update(); }
+        if (key == "gem") { if (auto* o = objectAs<Gem>(child.second)) o->update(); }
+        else if (key == "cage") { if (auto* o = objectAs<Cage>(child.second)) o->update(); }
+        else if (key == "block") { if (auto* o = objectAs<Block>(child.second)) o->update(); }
+        else if (key == "changetype") { if (auto* o = objectAs<ChangeType>(child.second)) o->update(); }
+        else if (key == "item") { if (auto* o = objectAs<Item>(child.second)) o->update(); }
+        else if (key == "enemy") { if (auto* o = objectAs<Enemy>(child.second)) o->update(); }
         else if (key == "slime") {
             // A slime placed before the cell reached the board is attached now.
-            auto* slime = dynamic_cast<Slime*>(child.second);
+            auto* slime = objectAs<Slime>(child.second);
             if (slime && slime->sprite && tileSprite && tileSprite->getParent() && !slime->sprite->getParent()) {
                 slime->sprite->setPosition(tileSprite->getPosition());
                 tileSprite->getParent()->addChild(slime->sprite, 0);

@@ -1,5 +1,10 @@
-// The text-key order of cells' objects and attributes: it must walk maps exactly as
-// std::string's own order does, since walks decide which object moves or updates first.
+// Looking up a cell's objects: the text-key order of objects and attributes must walk maps
+// exactly as std::string's own order does (walks decide which object moves or updates
+// first), and an object is found only as its own class.
+#include "BoardTestSupport.h"
+
+#include "board/Block.h"
+#include "board/Gem.h"
 #include "board/KeyOrder.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +40,20 @@ TEST(KeyOrder, MapsWalkInTheSameOrderAndFindLiterals) {
     EXPECT_EQ(ordered.find(std::string_view("blockchangecolor"))->second, 2);
     EXPECT_EQ(ordered.find("bloc"), ordered.end());
     EXPECT_EQ(ordered.count("enemy"), 0u);
+}
+
+TEST(CellLookup, AnObjectIsFoundOnlyAsItsOwnClass) {
+    boardtest::CellHandle cell;
+    Block* block = Block::create();
+    cell->children["gem"] = block;
+    EXPECT_EQ(cell->getChild<Gem*>(), nullptr);
+    EXPECT_EQ(cell->getChild<Block*>(), nullptr);
+    cell->children.erase("gem");
+    cell->children["block"] = block;
+    EXPECT_EQ(cell->getChild<Block*>(), block);
+    EXPECT_EQ(cell->getChild<Gem*>(), nullptr);
+    cell->children.erase("block");
+    block->release();
 }
 
 } // namespace
