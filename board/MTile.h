@@ -118,6 +118,9 @@ public:
     bool haveChildTeleIn() const;
     bool haveChildThrowTele(int group) const;
     std::map<std::string, engine::Ref*> getTilesHaveTypeTransform() const;
+    // getTilesHaveTypeTransform() would not be empty (asked by the settle pass for most
+    // cells of every frame, so it builds no map).
+    bool hasTypeTransform() const;
     engine::Vec2 getPositionTileTransform(const std::string& key) const;
     // Takes over an object that just left another cell.
     void addChild(const std::string& key, engine::Ref* object, const engine::Vec2& start, bool passedTele,

@@ -92,6 +92,17 @@ std::map<std::string, engine::Ref*> MTile::getTilesHaveTypeTransform() const {
     return moving;
 }
 
+bool MTile::hasTypeTransform() const {
+    // A cage leaves with the rest only when it moves itself, and then it is among them.
+    if (Cage* cage = getChild<Cage*>()) return cage->getAttr<bool>("transform", false);
+    if (getChild<Gem*>()) return true;
+    if (Block* block = getChild<Block*>(); block && block->getAttr<bool>("transform", false)) return true;
+    if (ChangeType* changer = getChild<ChangeType*>(); changer && changer->getAttr<bool>("transform", false))
+        return true;
+    Item* item = getChild<Item*>();
+    return item && item->getAttr<bool>("transform", true);
+}
+
 namespace {
 
 engine::Sprite* spriteOfMovable(const std::string& key, engine::Ref* object) {
