@@ -5,7 +5,7 @@
 #include "board/BoardPiece.h"
 #include "engine/base/Ref.h"
 
-class Block : public engine::Ref, public FallingPiece<false> {
+class Block final : public engine::Ref, public FallingPiece<false> {
 public:
     bool passedTele = false;
     int teleGroup = 0;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class BlockChangeColor : public engine::Ref, public BoardPiece {
+class BlockChangeColor final : public engine::Ref, public BoardPiece {
 public:
     std::vector<std::string> ids;
     engine::RefVector<engine::Sprite> childSprites;

@@ -9,6 +9,7 @@
 #include "engine/base/Geometry.h"
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Node;
@@ -20,7 +21,7 @@ struct BoardPiece {
     AttrMap attrs;
 
     template <typename T>
-    T getAttr(const std::string& key, const T& fallback) const { return readAttr<T>(attrs, key, fallback); }
+    T getAttr(std::string_view key, const T& fallback) const { return readAttr<T>(attrs, key, fallback); }
 
     // Shows the named frame; an empty name keeps the frame the sprite has.
     void showFrame(const std::string& frameName);

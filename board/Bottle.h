@@ -9,7 +9,7 @@ namespace engine::ui {
 class Text;
 }
 
-class Bottle : public engine::Ref, public BoardPiece {
+class Bottle final : public engine::Ref, public BoardPiece {
 public:
     engine::ui::Text* label = nullptr;
 

@@ -10,7 +10,7 @@ namespace engine::ui {
 class TextBMFont;
 }
 
-class Cage : public engine::Ref, public FallingPiece<false> {
+class Cage final : public engine::Ref, public FallingPiece<false> {
 public:
     engine::ui::TextBMFont* label = nullptr;
 

@@ -5,7 +5,7 @@
 #include "board/BoardPiece.h"
 #include "engine/base/Ref.h"
 
-class ChangeType : public engine::Ref, public FallingPiece<false> {
+class ChangeType final : public engine::Ref, public FallingPiece<false> {
 public:
     static ChangeType* create() { return new ChangeType(); }
     bool init() { sprite = nullptr; return true; }

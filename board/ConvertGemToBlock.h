@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class ConvertGemToBlock : public engine::Ref, public BoardPiece {
+class ConvertGemToBlock final : public engine::Ref, public BoardPiece {
 public:
     std::vector<AttrMap> blockDefinitions;
 

@@ -4,7 +4,7 @@
 #include "board/BoardPiece.h"
 #include "engine/base/Ref.h"
 
-class Enemy : public engine::Ref, public FallingPiece<true> {
+class Enemy final : public engine::Ref, public FallingPiece<true> {
 public:
     static Enemy* create() { return new Enemy(); }
     bool init() { sprite = nullptr; return true; }

@@ -15,7 +15,7 @@ namespace engine::ui {
 class Text;
 }
 
-class Gem : public engine::Ref {
+class Gem final : public engine::Ref {
 public:
     // Tag of the selection pulse and of the scale-back action.
     static constexpr int kSelectActionTag = 14587;

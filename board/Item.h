@@ -4,7 +4,7 @@
 #include "board/BoardPiece.h"
 #include "engine/base/Ref.h"
 
-class Item : public engine::Ref, public FallingPiece<true> {
+class Item final : public engine::Ref, public FallingPiece<true> {
 public:
     bool passedTele = false;
     int teleGroup = 0;

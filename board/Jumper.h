@@ -5,7 +5,7 @@
 #include "board/BoardPiece.h"
 #include "engine/base/Ref.h"
 
-class Jumper : public engine::Ref, public FallingPiece<true> {
+class Jumper final : public engine::Ref, public FallingPiece<true> {
 public:
     static Jumper* create() { return new Jumper(); }
     bool init() { sprite = nullptr; return true; }

@@ -8,11 +8,14 @@
 
 #include "board/AttrMap.h"
 #include "board/BoardKeys.h"
+#include "board/KeyOrder.h"
+#include "board/ObjectCast.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -38,8 +41,11 @@ public:
     static AttrMap getParamTileByName(const std::string& type, const std::string& name);
     static std::string getCommonParamTileByName(const std::string& type, const std::string& key);
 
+    // A cell's objects by type key; looked up with literals and views (see KeyOrder).
+    using ChildMap = std::map<std::string, engine::Ref*, KeyOrder>;
+
     // --- fields ---
-    std::map<std::string, engine::Ref*> children;
+    ChildMap children;
     AttrMap attrs;
     engine::Sprite* tileSprite = nullptr;
     engine::Sprite* selectSprite = nullptr;
@@ -54,14 +60,14 @@ public:
     template <typename T>
     void setAttr(const std::string& key, const T& value) { attrs[key] = toStr<T>(value); }
     template <typename T>
-    T getAttr(const std::string& key) const { return readAttr<T>(attrs, key, T()); }
+    T getAttr(std::string_view key) const { return readAttr<T>(attrs, key, T()); }
 
     // The object under T's key when it is of class T; never inserts a key.
     template <typename P>
     P getChild() const {
         using T = std::remove_pointer_t<P>;
-        auto it = children.find(BoardKey<T>::value);
-        return it == children.end() ? nullptr : dynamic_cast<P>(it->second);
+        auto it = children.find(std::string_view(BoardKey<T>::value));
+        return it == children.end() ? nullptr : objectAs<T>(it->second);
     }
 
     template <typename P>
@@ -112,6 +118,9 @@ public:
     bool haveChildTeleIn() const;
     bool haveChildThrowTele(int group) const;
     std::map<std::string, engine::Ref*> getTilesHaveTypeTransform() const;
+    // getTilesHaveTypeTransform() would not be empty (asked by the settle pass for most
+    // cells of every frame, so it builds no map).
+    bool hasTypeTransform() const;
     engine::Vec2 getPositionTileTransform(const std::string& key) const;
     // Takes over an object that just left another cell.
     void addChild(const std::string& key, engine::Ref* object, const engine::Vec2& start, bool passedTele,

@@ -19,6 +19,11 @@
 #include "engine/render/Sprite.h"
 #include "services/MConfig.h"
 
+#include <string_view>
+
+// Keys are compared with views, which test the length first and need no strlen.
+using namespace std::string_view_literals;
+
 bool MTile::s_glideSpeedRead = false;
 float MTile::s_glideSpeed = 0;
 
@@ -87,27 +92,38 @@ std::map<std::string, engine::Ref*> MTile::getTilesHaveTypeTransform() const {
     return moving;
 }
 
+bool MTile::hasTypeTransform() const {
+    // A cage leaves with the rest only when it moves itself, and then it is among them.
+    if (Cage* cage = getChild<Cage*>()) return cage->getAttr<bool>("transform", false);
+    if (getChild<Gem*>()) return true;
+    if (Block* block = getChild<Block*>(); block && block->getAttr<bool>("transform", false)) return true;
+    if (ChangeType* changer = getChild<ChangeType*>(); changer && changer->getAttr<bool>("transform", false))
+        return true;
+    Item* item = getChild<Item*>();
+    return item && item->getAttr<bool>("transform", true);
+}
+
 namespace {
 
 engine::Sprite* spriteOfMovable(const std::string& key, engine::Ref* object) {
-    if (key == "gem") if (auto* o = dynamic_cast<Gem*>(object)) return o->sprite;
-    if (key == "cage") if (auto* o = dynamic_cast<Cage*>(object)) return o->sprite;
-    if (key == "block") if (auto* o = dynamic_cast<Block*>(object)) return o->sprite;
-    if (key == "changetype") if (auto* o = dynamic_cast<ChangeType*>(object)) return o->sprite;
-    if (key == "item") if (auto* o = dynamic_cast<Item*>(object)) return o->sprite;
-    if (key == "enemy") if (auto* o = dynamic_cast<Enemy*>(object)) return o->sprite;
+    if (key == "gem"sv) if (auto* o = objectAs<Gem>(object)) return o->sprite;
+    if (key == "cage"sv) if (auto* o = objectAs<Cage>(object)) return o->sprite;
+    if (key == "block"sv) if (auto* o = objectAs<Block>(object)) return o->sprite;
+    if (key == "changetype"sv) if (auto* o = objectAs<ChangeType>(object)) return o->sprite;
+    if (key == "item"sv) if (auto* o = objectAs<Item>(object)) return o->sprite;
+    if (key == "enemy"sv) if (auto* o = objectAs<Enemy>(object)) return o->sprite;
     return nullptr;
 }
 
 // Re-parents the sprite of a movable object (gem, cage, block, changer, item, enemy)
 // under `node` at `start`, starting its fall; other keys are left alone.
 void moveUnder(const std::string& key, engine::Ref* object, engine::Node* node, const engine::Vec2& start) {
-    if (key == "gem") { if (auto* o = dynamic_cast<Gem*>(object)) o->updateParentNode(node, start); }
-    else if (key == "cage") { if (auto* o = dynamic_cast<Cage*>(object)) o->updateParentNode(node, start); }
-    else if (key == "block") { if (auto* o = dynamic_cast<Block*>(object)) o->updateParentNode(node, start); }
-    else if (key == "changetype") { if (auto* o = dynamic_cast<ChangeType*>(object)) o->updateParentNode(node, start); }
-    else if (key == "item") { if (auto* o = dynamic_cast<Item*>(object)) o->updateParentNode(node, start); }
-    else if (key == "enemy") { if (auto* o = dynamic_cast<Enemy*>(object)) o->updateParentNode(node, start); }
+    if (key == "gem"sv) { if (auto* o = objectAs<Gem>(object)) o->updateParentNode(node, start); }
+    else if (key == "cage"sv) { if (auto* o = objectAs<Cage>(object)) o->updateParentNode(node, start); }
+    else if (key == "block"sv) { if (auto* o = objectAs<Block>(object)) o->updateParentNode(node, start); }
+    else if (key == "changetype"sv) { if (auto* o = objectAs<ChangeType>(object)) o->updateParentNode(node, start); }
+    else if (key == "item"sv) { if (auto* o = objectAs<Item>(object)) o->updateParentNode(node, start); }
+    else if (key == "enemy"sv) { if (auto* o = objectAs<Enemy>(object)) o->updateParentNode(node, start); }
 }
 
 } // namespace
@@ -128,12 +144,12 @@ void MTile::addChild(const std::string& key, engine::Ref* object, const engine::
     if (it != children.end() && it->second != object) removeObject(key);
     children[key] = object;
     moveUnder(key, object, tileSprite, start);
-    if (key == "gem") {
-        if (auto* gem = dynamic_cast<Gem*>(object)) { gem->passedTele = passedTele; gem->teleGroup = teleGroup; }
-    } else if (key == "block") {
-        if (auto* block = dynamic_cast<Block*>(object)) { block->passedTele = passedTele; block->teleGroup = teleGroup; }
-    } else if (key == "item") {
-        if (auto* item = dynamic_cast<Item*>(object)) { item->passedTele = passedTele; item->teleGroup = teleGroup; }
+    if (key == "gem"sv) {
+        if (auto* gem = objectAs<Gem>(object)) { gem->passedTele = passedTele; gem->teleGroup = teleGroup; }
+    } else if (key == "block"sv) {
+        if (auto* block = objectAs<Block>(object)) { block->passedTele = passedTele; block->teleGroup = teleGroup; }
+    } else if (key == "item"sv) {
+        if (auto* item = objectAs<Item>(object)) { item->passedTele = passedTele; item->teleGroup = teleGroup; }
     }
 }
 

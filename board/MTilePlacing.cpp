@@ -18,7 +18,11 @@
 #include "board/Tele.h"
 #include "engine/render/Sprite.h"
 
+#include <string_view>
 #include <type_traits>
+
+// Keys are compared with views, which test the length first and need no strlen.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -157,19 +161,19 @@ void MTile::removeObject(const std::string& key) {
     auto it = children.find(key);
     if (it == children.end()) return;
     engine::Ref* object = it->second;
-    if (key == "gem") { if (auto* o = dynamic_cast<Gem*>(object)) Factory::pushObject<Gem*>(o); }
-    else if (key == "slime") { if (auto* o = dynamic_cast<Slime*>(object)) Factory::pushObject<Slime*>(o); }
-    else if (key == "cage") { if (auto* o = dynamic_cast<Cage*>(object)) Factory::pushObject<Cage*>(o); }
-    else if (key == "block") { if (auto* o = dynamic_cast<Block*>(object)) Factory::pushObject<Block*>(o); }
-    else if (key == "null") { if (auto* o = dynamic_cast<NullObject*>(object)) Factory::pushObject<NullObject*>(o); }
-    else if (key == "changetype") { if (auto* o = dynamic_cast<ChangeType*>(object)) Factory::pushObject<ChangeType*>(o); }
-    else if (key == "bottle") { if (auto* o = dynamic_cast<Bottle*>(object)) Factory::pushObject<Bottle*>(o); }
-    else if (key == "item") { if (auto* o = dynamic_cast<Item*>(object)) Factory::pushObject<Item*>(o); }
-    else if (key == "blockchangecolor") { if (auto* o = dynamic_cast<BlockChangeColor*>(object)) Factory::pushObject<BlockChangeColor*>(o); }
-    else if (key == "enemy") { if (auto* o = dynamic_cast<Enemy*>(object)) Factory::pushObject<Enemy*>(o); }
-    else if (key == "jumper") { if (auto* o = dynamic_cast<Jumper*>(object)) Factory::pushObject<Jumper*>(o); }
-    else if (key == "tele") { if (auto* o = dynamic_cast<Tele*>(object)) Factory::pushObject<Tele*>(o); }
-    else if (key == "convertgemtoblock") { if (auto* o = dynamic_cast<ConvertGemToBlock*>(object)) Factory::pushObject<ConvertGemToBlock*>(o); }
+    if (key == "gem"sv) { if (auto* o = objectAs<Gem>(object)) Factory::pushObject<Gem*>(o); }
+    else if (key == "slime"sv) { if (auto* o = objectAs<Slime>(object)) Factory::pushObject<Slime*>(o); }
+    else if (key == "cage"sv) { if (auto* o = objectAs<Cage>(object)) Factory::pushObject<Cage*>(o); }
+    else if (key == "block"sv) { if (auto* o = objectAs<Block>(object)) Factory::pushObject<Block*>(o); }
+    else if (key == "null"sv) { if (auto* o = objectAs<NullObject>(object)) Factory::pushObject<NullObject*>(o); }
+    else if (key == "changetype"sv) { if (auto* o = objectAs<ChangeType>(object)) Factory::pushObject<ChangeType*>(o); }
+    else if (key == "bottle"sv) { if (auto* o = objectAs<Bottle>(object)) Factory::pushObject<Bottle*>(o); }
+    else if (key == "item"sv) { if (auto* o = objectAs<Item>(object)) Factory::pushObject<Item*>(o); }
+    else if (key == "blockchangecolor"sv) { if (auto* o = objectAs<BlockChangeColor>(object)) Factory::pushObject<BlockChangeColor*>(o); }
+    else if (key == "enemy"sv) { if (auto* o = objectAs<Enemy>(object)) Factory::pushObject<Enemy*>(o); }
+    else if (key == "jumper"sv) { if (auto* o = objectAs<Jumper>(object)) Factory::pushObject<Jumper*>(o); }
+    else if (key == "tele"sv) { if (auto* o = objectAs<Tele>(object)) Factory::pushObject<Tele*>(o); }
+    else if (key == "convertgemtoblock"sv) { if (auto* o = objectAs<ConvertGemToBlock>(object)) Factory::pushObject<ConvertGemToBlock*>(o); }
 }
 
 // Layered objects lose a layer and stay while one is left.

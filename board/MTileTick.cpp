@@ -16,6 +16,11 @@
 #include "board/SettleFlag.h"
 #include "services/MConfig.h"
 
+#include <string_view>
+
+// Keys are compared with views, which test the length first and need no strlen.
+using namespace std::string_view_literals;
+
 bool MTile::s_eraseDelaysRead = false;
 float MTile::s_eraseDelay = 0;
 float MTile::s_eraseDelaySpecial = 0;
@@ -47,7 +52,7 @@ std::vector<std::string> MTile::getObjectsEraseReady() {
     std::vector<std::string> due;
     for (auto& timer : waitingErase) {
         if (timer.second > 0) continue;
-        Gem* gem = timer.first == "gem" ? getChild<Gem*>() : nullptr;
+        Gem* gem = timer.first == "gem"sv ? getChild<Gem*>() : nullptr;
         if (!gem || gem->getReadyRemove()) {
             due.push_back(timer.first);
             continue;
@@ -63,16 +68,16 @@ std::vector<std::string> MTile::getObjectsEraseReady() {
 void MTile::eraseObjectWaitting(const std::vector<std::string>& keys) {
     if (!keys.empty()) board::isUpdateTransform = true;
     for (const std::string& key : keys) {
-        if (key == "gem") eraseObject<Gem*>(getChild<Gem*>());
-        else if (key == "cage") eraseObject<Cage*>(getChild<Cage*>());
-        else if (key == "slime") eraseObject<Slime*>(getChild<Slime*>());
-        else if (key == "block") eraseObject<Block*>(getChild<Block*>());
-        else if (key == "changetype") eraseObject<ChangeType*>(getChild<ChangeType*>());
-        else if (key == "bottle") eraseObject<Bottle*>(getChild<Bottle*>());
-        else if (key == "item") eraseObject<Item*>(getChild<Item*>());
-        else if (key == "blockchangecolor") eraseObject<BlockChangeColor*>(getChild<BlockChangeColor*>());
-        else if (key == "enemy") eraseObject<Enemy*>(getChild<Enemy*>());
-        else if (key == "jumper") eraseObject<Jumper*>(getChild<Jumper*>());
+        if (key == "gem"sv) eraseObject<Gem*>(getChild<Gem*>());
+        else if (key == "cage"sv) eraseObject<Cage*>(getChild<Cage*>());
+        else if (key == "slime"sv) eraseObject<Slime*>(getChild<Slime*>());
+        else if (key == "block"sv) eraseObject<Block*>(getChild<Block*>());
+        else if (key == "changetype"sv) eraseObject<ChangeType*>(getChild<ChangeType*>());
+        else if (key == "bottle"sv) eraseObject<Bottle*>(getChild<Bottle*>());
+        else if (key == "item"sv) eraseObject<Item*>(getChild<Item*>());
+        else if (key == "blockchangecolor"sv) eraseObject<BlockChangeColor*>(getChild<BlockChangeColor*>());
+        else if (key == "enemy"sv) eraseObject<Enemy*>(getChild<Enemy*>());
+        else if (key == "jumper"sv) eraseObject<Jumper*>(getChild<Jumper*>());
         waitingErase.erase(key);
     }
 }
@@ -80,15 +85,15 @@ void MTile::eraseObjectWaitting(const std::vector<std::string>& keys) {
 void MTile::updateChildren() {
     for (const auto& child : children) {
         const std::string& key = child.first;
-        if (key == "gem") { if (auto* o = dynamic_cast<Gem*>(child.second)) o->update(); }
-        else if (key == "cage") { if (auto* o = dynamic_cast<Cage*>(child.second)) o->update(); }
-        else if (key == "block") { if (auto* o = dynamic_cast<Block*>(child.second)) o->update(); }
-        else if (key == "changetype") { if (auto* o = dynamic_cast<ChangeType*>(child.second)) o->update(); }
-        else if (key == "item") { if (auto* o = dynamic_cast<Item*>(child.second)) o->update(); }
-        else if (key == "enemy") { if (auto* o = dynamic_cast<Enemy*>(child.second)) o->update(); }
-        else if (key == "slime") {
+        if (key == "gem"sv) { if (auto* o = objectAs<Gem>(child.second)) o->update(); }
+        else if (key == "cage"sv) { if (auto* o = objectAs<Cage>(child.second)) o->update(); }
+        else if (key == "block"sv) { if (auto* o = objectAs<Block>(child.second)) o->update(); }
+        else if (key == "changetype"sv) { if (auto* o = objectAs<ChangeType>(child.second)) o->update(); }
+        else if (key == "item"sv) { if (auto* o = objectAs<Item>(child.second)) o->update(); }
+        else if (key == "enemy"sv) { if (auto* o = objectAs<Enemy>(child.second)) o->update(); }
+        else if (key == "slime"sv) {
             // A slime placed before the cell reached the board is attached now.
-            auto* slime = dynamic_cast<Slime*>(child.second);
+            auto* slime = objectAs<Slime>(child.second);
             if (slime && slime->sprite && tileSprite && tileSprite->getParent() && !slime->sprite->getParent()) {
                 slime->sprite->setPosition(tileSprite->getPosition());
                 tileSprite->getParent()->addChild(slime->sprite, 0);

@@ -4,7 +4,7 @@
 
 #include "engine/base/Ref.h"
 
-class NullObject : public engine::Ref {
+class NullObject final : public engine::Ref {
 public:
     static NullObject* create() { return new NullObject(); }
 };

@@ -5,7 +5,7 @@
 #include "board/BoardPiece.h"
 #include "engine/base/Ref.h"
 
-class Slime : public engine::Ref, public BoardPiece {
+class Slime final : public engine::Ref, public BoardPiece {
 public:
     static Slime* create() { return new Slime(); }
     bool init();

@@ -4,7 +4,7 @@
 #include "board/BoardPiece.h"
 #include "engine/base/Ref.h"
 
-class Tele : public engine::Ref, public BoardPiece {
+class Tele final : public engine::Ref, public BoardPiece {
 public:
     static Tele* create() { return new Tele(); }
     bool init() { sprite = nullptr; return true; }

@@ -24,7 +24,7 @@ Window windowOf(const Level* level) {
             level->getAttr<int>(LEVEL_START_ROW), level->getAttr<int>(LEVEL_END_ROW)};
 }
 
-bool hasMovables(const MTile* cell) { return !cell->getTilesHaveTypeTransform().empty(); }
+bool hasMovables(const MTile* cell) { return cell->hasTypeTransform(); }
 
 std::string teleState(const MTile* cell) {
     Tele* tele = cell->getChild<Tele*>();

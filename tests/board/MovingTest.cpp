@@ -53,6 +53,7 @@ TEST(CellMoves, TestsAndMovingSetByContents) {
         std::vector<std::string> moving;
         for (const auto& entry : cell->getTilesHaveTypeTransform()) moving.push_back(entry.first);
         EXPECT_EQ(moving, c.moving) << c.what;
+        EXPECT_EQ(cell->hasTypeTransform(), !c.moving.empty()) << c.what;
     }
 }
 
@@ -60,7 +61,9 @@ TEST(CellMoves, AMovingCageLeavesWithItsGemAndAPendingEraseHoldsThemBack) {
     CellHandle cell;
     cell->addChild<Gem*>("red");
     Cage* cage = cell->addChild<Cage*>("cage");
+    EXPECT_FALSE(cell->hasTypeTransform());
     cage->attrs["transform"] = "yes";
+    EXPECT_TRUE(cell->hasTypeTransform());
     auto moving = cell->getTilesHaveTypeTransform();
     EXPECT_EQ(moving.size(), 2u);
     EXPECT_EQ(moving.count("cage"), 1u);
