@@ -24,7 +24,7 @@ const char* const kStates[] = {"normal", "row", "column", "gun_45", "gun_135", "
 
 // What a cell outside the window looks like; none of it may change.
 struct CellPrint {
-    std::map<std::string, engine::Ref*> children;
+    MTile::ChildMap children;
     std::string gemState;
     std::string cageFake;
     bool lit = false;
