@@ -188,8 +188,8 @@ void LayerMissionInfo::applyChosenBoosters(const std::vector<std::string>& keys)
 void LayerMissionInfo::openLivesPopup() {
     LayerBuyLive* lives = engine::createAutoreleased<LayerBuyLive>();
     if (!lives) return;
-    for (const auto& callback : callbacks) lives->addCallback(callback);
-    lives->addCallback([this] { in(); });
+    for (const auto& callback : callbacks) lives->callbacks.push_back(callback);
+    lives->callbacks.push_back([this] { in(); });
     addChild(lives, 10, std::string("LayerBuyLive"));
 }
 
