@@ -26,7 +26,20 @@
 #include "services/Utils.h"
 #include "services/VisibleRect.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
+
+// Adds a popup callback whichever list the popup keeps (the slot machine's changes shape).
+template <typename P>
+auto addPopupCallback(P* popup, std::function<void()> callback, int) -> decltype(popup->callbacks.push_back(callback)) {
+    popup->callbacks.push_back(std::move(callback));
+}
+template <typename P>
+void addPopupCallback(P* popup, std::function<void()> callback, long) {
+    popup->addCallback(std::move(callback));
+}
 
 bool livesLimited() { return DailyEvents::share()->getBonusLifeMax() < Utils::getMaxLifeRemoveLife(); }
 
@@ -156,11 +169,11 @@ void LayerSelectLevel_Hud::updateCoin() {
 
 void LayerSelectLevel_Hud::updateLifeUi() {
     DailyEvents* daily = DailyEvents::share();
-    // Reading the time to the next life first adds the lives the elapsed time earned.
-    const int toNext = daily->getTimeToAddLife();
     const int lives = daily->getCurrentLife();
     const int max = daily->getBonusLifeMax();
-    const std::string time = (lives >= max || max > 9) ? std::string("Full") : daily->convertSecondToMinute(toNext);
+    // Reading the time to the next life also adds the lives the elapsed time earned.
+    const std::string time =
+        (lives >= max || max > 9) ? std::string("Full") : daily->convertSecondToMinute(daily->getTimeToAddLife());
     setText(lbLifeTime_, time);
     setText(lbLifeTimeT_, time);
     setText(lbLifeTotal_, std::to_string(max > 9 ? max : lives));
@@ -242,5 +255,5 @@ void LayerSelectLevel_Hud::cb_slot(engine::Ref*, TouchEventType type) {
     auto* slot = engine::createAutoreleased<LayerSlotMachine>();
     if (!slot) return;
     slot->addToCurrentScene();
-    slot->callbacks.push_back([this] { updateCoin(); });
+    addPopupCallback(slot, [this] { updateCoin(); }, 0);
 }

@@ -19,8 +19,8 @@ class LayerBuyLive : public Popup<engine::Node> {
 public:
     static constexpr const char* kLayout = "cos/game_ui/layer_selectlevel_buylive.csb";
     static constexpr const char* kFormat = "from  %d/%d  to  %d/%d";
-    static const int kMaxPrice = 1000;
-    static const int kRefillPrice = 150;
+    static constexpr int kMaxPrice = 1000;
+    static constexpr int kRefillPrice = 150;
 
     LayerBuyLive() : Popup("LayerBuyLive") {}
     static bool have() { return haveNamed("LayerBuyLive"); }

@@ -11,10 +11,10 @@ class Hud;
 
 class NodeWatchAdGetCoin : public Popup<engine::Node> {
 public:
-    static const int kCoins = 1;
-    static const int kItems = 2;
-    static const int kDepth = 11;  // over the won screen's widgets
-    static const int kCoinReward = 100;
+    static constexpr int kCoins = 1;
+    static constexpr int kItems = 2;
+    static constexpr int kDepth = 11;  // over the won screen's widgets
+    static constexpr int kCoinReward = 100;
     static constexpr const char* kCoinLayout = "cos/game_ui/layer_ask_watch_coin.csb";
     static constexpr const char* kItemLayout = "cos/game_ui/layer_ask_watch_item.csb";
     // The settings-store flag: the free first offer was taken.

@@ -113,7 +113,7 @@ TEST_F(SavePointsTest, TheFileChangesExactlyAtTheSavePoints) {
         tapWidget(outOfMoves + "_btn_buy");
         runUntil([] { return !LayerGamePlayOutOfMove::have(); }, 60);
     });
-    EXPECT_EQ(UserData::share()->getCoin(), 360);
+    EXPECT_EQ(UserData::share()->getCoin(), 460);
     expectStep("back to the map through the pause popup before scoring", false, [this] {
         MatchScreens::get().openPause();
         settleIn();
@@ -130,7 +130,8 @@ TEST_F(SavePointsTest, TheFileChangesExactlyAtTheSavePoints) {
     UserData::resetForTests();
     UserData::share()->Load();
     EXPECT_EQ(UserData::share()->getNumberStar(1), 2);
-    EXPECT_EQ(UserData::share()->getCoin(), 410 + 20 + 20 - 90) << "two new stars paid twice, then moves bought";
+    EXPECT_EQ(UserData::share()->getCoin(), 410 + 20 + 20 + 100 - 90)
+        << "two new stars paid twice, the free offer's coins, then moves bought";
 }
 
 } // namespace
