@@ -112,6 +112,7 @@ bool PlaySession::start(const Options& options, std::string& error) {
         host::SimulatedHost::Options phone;
         phone.autoAnswer = false;
         phone.log = [](const std::string&) {};
+        phone.remoteNumbers = options.remoteNumbers;
         host_ = std::make_unique<host::SimulatedHost>(phone);
         host_->install();
         if (!game::launch(options.resources)) {

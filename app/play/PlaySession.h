@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct Options {
     // At least 0: every booster's stock is set to this and the whole booster bar is unlocked
     // (40 levels passed) before the level starts; the autoplayer then uses boosters too.
     int boosters = -1;
+    // With --boot: remote numbers the simulated host answers ("default_life" 5 limits lives).
+    std::map<std::string, double> remoteNumbers;
 };
 
 // How an autoplay run ended.

@@ -27,6 +27,7 @@
 #include "screens/startup/SplashLayer.h"
 #include "services/DailyEvents.h"
 #include "services/SaveXml.h"
+#include "services/Sound.h"
 #include "services/UserData.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -299,6 +300,11 @@ void writeProgress(Writer& w, engine::Scene* scene) {
     w.Int(UserData::share()->getCoin());
     w.Key("lives");
     w.Int(DailyEvents::share()->getCurrentLife());
+    // The switches of the settings popup, as the settings store gave them to the sound.
+    w.Key("music");
+    w.Bool(Sound::share()->isMusicOn());
+    w.Key("sound");
+    w.Bool(Sound::share()->isSoundOn());
     w.Key("saved");
     w.StartObject();
     SaveXml::initXMLFilePath();
