@@ -26,20 +26,7 @@
 #include "services/Utils.h"
 #include "services/VisibleRect.h"
 
-#include <functional>
-#include <utility>
-
 namespace {
-
-// Adds a popup callback whichever list the popup keeps (the slot machine's changes shape).
-template <typename P>
-auto addPopupCallback(P* popup, std::function<void()> callback, int) -> decltype(popup->callbacks.push_back(callback)) {
-    popup->callbacks.push_back(std::move(callback));
-}
-template <typename P>
-void addPopupCallback(P* popup, std::function<void()> callback, long) {
-    popup->addCallback(std::move(callback));
-}
 
 bool livesLimited() { return DailyEvents::share()->getBonusLifeMax() < Utils::getMaxLifeRemoveLife(); }
 
@@ -255,5 +242,5 @@ void LayerSelectLevel_Hud::cb_slot(engine::Ref*, TouchEventType type) {
     auto* slot = engine::createAutoreleased<LayerSlotMachine>();
     if (!slot) return;
     slot->addToCurrentScene();
-    addPopupCallback(slot, [this] { updateCoin(); }, 0);
+    slot->callbacks.push_back([this] { updateCoin(); });
 }
