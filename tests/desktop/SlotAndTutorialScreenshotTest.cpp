@@ -142,5 +142,5 @@ TEST_F(SlotAndTutorialScreenshotTest, AMoveTutorialStepLightsItsPathAndDrawsHand
     expectDrawn(parts.hand, "the hand");
     expectDrawn(parts.tutLayout->getChildByPath("mainNode/bg"), "the message panel");
     EXPECT_GE(screen_shots::pointsDrawnBy(*host, parts.messageText), 2) << "the message's letters";
-    EXPECT_EQ(parts.messageText->getString(), "Drag across three or more gems of one colour");
+    EXPECT_EQ(parts.messageText->getString(), "Drag across three or more\ngems of one colour");
 }

@@ -60,7 +60,7 @@ TEST_F(TutorialGameTest, LevelOneStepsAreReadFromTheMap) {
     const tutorial_overlay::Parts& parts = tutorial()->parts();
     EXPECT_EQ(parts.stencil->getChildrenCount(), 4u) << "one hole per path cell";
     EXPECT_TRUE(parts.hand->isVisible());
-    EXPECT_EQ(parts.messageText->getString(), "Drag across three or more gems of one colour");
+    EXPECT_EQ(parts.messageText->getString(), "Drag across three or more\ngems of one colour");
     // The message 300 above the path's highest cell centre (row 3 of 90-point cells... in
     // the board's own cell size).
     const float top = 3 * MTile::_tileSize.height + MTile::_tileSize.height / 2;
