@@ -17,6 +17,44 @@ void setText(engine::Node* node, const std::string& text) {
     if (auto* label = dynamic_cast<engine::ui::LabelWidget*>(node)) label->setString(text);
 }
 
+// Texts do not wrap by themselves: the description breaks between words so that each line
+// fits the panel.
+constexpr float kDescriptionWidth = 480;
+
+void setWrapped(engine::Node* node, const std::string& text, float width) {
+    auto* label = dynamic_cast<engine::ui::LabelWidget*>(node);
+    if (!label) return;
+    std::string done, line, word;
+    auto fits = [label, width](const std::string& candidate) {
+        label->setString(candidate);
+        return label->getContentSize().width <= width;
+    };
+    auto addWord = [&] {
+        if (word.empty()) return;
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (line.empty() || fits(longer)) {
+            line = longer;
+        } else {
+            done += line + "\n";
+            line = word;
+        }
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\n') {
+            addWord();
+            if (c == '\n') {
+                done += line + "\n";
+                line.clear();
+            }
+        } else {
+            word += c;
+        }
+    }
+    addWord();
+    label->setString(done + line);
+}
+
 int packNumber(const ItemRow& row, const std::string& member, int pack) {
     return strToInt(ItemRecords::text(row, member + std::to_string(pack)));
 }
@@ -59,7 +97,7 @@ void LayerStoreItem::setupUI(const std::string& key) {
     const ItemRow row = getDataItemByKey(key);
     if (auto* image = dynamic_cast<engine::ui::ImageView*>(imgItem))
         image->loadTexture(ItemRecords::text(row, "image"), engine::ui::TextureResType::PLIST);
-    setText(textDesc, ItemRecords::text(row, "note"));
+    setWrapped(textDesc, ItemRecords::text(row, "note"), kDescriptionWidth);
     setText(ribbon, ItemRecords::text(row, "name"));
     for (int pack = 1; pack <= 3; ++pack) {
         engine::ui::Widget* buy = buyButtons[pack - 1];
