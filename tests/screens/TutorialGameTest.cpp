@@ -125,16 +125,22 @@ TEST_F(TutorialGameTest, MoveStepRefusesOffPathTouchesAndResolvesOnThePath) {
     EXPECT_EQ(tutorialEvents(), 2);
 }
 
+// Two message-only steps in a row: a second touch while the first one fades must not end
+// the next step as soon as it shows.
 TEST_F(TutorialGameTest, ATouchDuringTheFadeDoesNotHideTheNextStep) {
     ASSERT_TRUE(runUntil([this] { return tutorial()->isVisible(); }, 120));
+    engine::ValueMap message;
+    message["name"] = engine::Value("tut_gun");
+    message["type"] = engine::Value("null");
+    tutorial()->loadTut({engine::Value(message)});
     chain(kPath);
     ASSERT_TRUE(runUntil([this] { return tutorial()->stepText() == "tut_special"; }, 60 * 10));
-    // Closing touch, then another one while the fade runs.
-    tap(cellPoint(0, 0));
+    tap(cellPoint(0, 0));  // closes the step
     runSeconds(0.3f);
-    tap(cellPoint(0, 0));
-    runSeconds(0.3f);
-    EXPECT_FALSE(tutorial()->isVisible()) << "hidden 0.5 s after the first touch";
+    tap(cellPoint(0, 0));  // during the fade
+    ASSERT_TRUE(runUntil([this] { return tutorial()->stepText() == "tut_gun"; }, 60));
+    runSeconds(0.5f);
+    EXPECT_TRUE(tutorial()->isVisible()) << "the next step stays until a touch closes it";
 }
 
 TEST_F(TutorialGameTest, CheckTileInTutFollowsTheStepInOrder) {
@@ -222,4 +228,42 @@ TEST_F(TutorialUseItemTest, WithoutASlotForItsKeyNothingIsGiven) {
     EXPECT_FALSE(t->show());
     EXPECT_FALSE(t->isVisible());
     EXPECT_EQ(UserData::share()->getItem("no_such_booster"), 0);
+}
+
+TEST_F(TutorialGameTest, AReplayKeepsTheStepsShownAndANewGameShowsThemAgain) {
+    ASSERT_TRUE(runUntil([this] { return tutorial()->isVisible(); }, 120));
+    chain(kPath);
+    ASSERT_TRUE(runUntil([this] { return tutorial()->stepText() == "tut_special"; }, 60 * 10));
+    tap(cellPoint(0, 0));
+    runSeconds(0.6f);
+    ASSERT_FALSE(tutorial()->isVisible());
+    const int shown = tutorialEvents();
+
+    game_->mainGame->resetGame();  // the pause popup's replay
+    runSeconds(2.0f);
+    EXPECT_FALSE(tutorial()->isVisible()) << "no step again on a replay";
+    EXPECT_EQ(tutorialEvents(), shown);
+
+    startNewGame(1);
+    ASSERT_TRUE(runUntil([this] { return tutorial()->isVisible(); }, 120));
+    EXPECT_EQ(tutorial()->stepText(), "tut_connect") << "a new game loads the steps again";
+}
+
+TEST_F(TutorialUseItemTest, ApplyingItsBoosterOnItsCellHidesIt) {
+    UserData::share()->setLevelPassed(40);
+    startNewGame(8);
+    TutorialUseItem* t = itemTutorial();
+    ASSERT_TRUE(t->isVisible());
+    runFrames(30);
+    engine::Node* slot = hud()->getNodeItem("watersplash");
+    ASSERT_NE(slot, nullptr);
+    const Vec2 from = harness::worldCenter(slot);
+
+    drag(from, cellPoint(2, 6));  // not the tutorial's cell: nothing applied
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_EQ(UserData::share()->getItem("watersplash"), 1);
+
+    drag(from, cellPoint(3, 7));
+    EXPECT_FALSE(t->isVisible());
+    EXPECT_EQ(UserData::share()->getItem("watersplash"), 0) << "spent on the tutorial's cell";
 }
