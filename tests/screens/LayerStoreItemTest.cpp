@@ -54,7 +54,11 @@ TEST_F(LayerStoreItemTest, ShowsTheBoostersPictureTitleDescriptionAndEachPack) {
     EXPECT_EQ(LayerStoreItem::have(), store);
     EXPECT_EQ(visual::frameNameOf(store->imgItem), row.at("image"));
     EXPECT_EQ(visual::textOf(store->ribbon), row.at("name"));
-    EXPECT_EQ(visual::textOf(store->textDesc), row.at("note"));
+    // The description is the note broken between words into lines that fit the panel.
+    std::string description = visual::textOf(store->textDesc);
+    EXPECT_NE(description.find('\n'), std::string::npos) << "this note takes two lines";
+    std::replace(description.begin(), description.end(), '\n', ' ');
+    EXPECT_EQ(description, row.at("note"));
     for (int pack = 1; pack <= 3; ++pack) {
         SCOPED_TRACE(pack);
         const std::string n = std::to_string(pack);
