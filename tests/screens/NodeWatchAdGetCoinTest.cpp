@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Text.h"
+#include "match/AlgorithmGame.h"
 #include "platform/KvAdsManager.h"
 #include "screens/popups/NodeWatchAdGetCoin.h"
 #include "services/DailyEvents.h"
@@ -39,6 +40,8 @@ protected:
         SaveXml::destroyInstance();
         UserData::resetForTests();
         DailyEvents::resetForTests();
+        // No game runs here: the analytics of the free gift have no HUD to read.
+        AlgorithmGame::getInstance()->hud = nullptr;
         parent = engine::Node::create();
         scene()->addChild(parent, 1);
     }
