@@ -101,6 +101,8 @@ private:
     bool booster(const Command& command, std::string& error);
     int applyPreLevelBoosters();
     bool useBarBooster(const Cell& target);
+    // While the item tutorial shows: its booster used on its cell, as it asks (a few tries).
+    bool useTutorialBooster();
 
     // The running scene's game layer, looked up again after every frame.
     void findGame();
@@ -115,6 +117,7 @@ private:
     bool booted_ = false;
     int boosters_ = -1;
     std::size_t nextSlot_ = 0;
+    int tutorialBoosterTries_ = 0;
     bool preLevelApplied_ = false;
 };
 

@@ -5,9 +5,11 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Log.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
+#include "match/AlgorithmConnect.h"
 #include "services/AnalyticsManager.h"
 #include "services/TextManager.h"
 #include "services/VisibleRect.h"
@@ -30,6 +32,17 @@ float numberIn(const engine::ValueMap& object, const char* key) {
 std::string textIn(const engine::ValueMap& object, const char* key) {
     auto found = object.find(key);
     return found == object.end() ? std::string() : found->second.asString();
+}
+
+// Whether the board can take the path as one chain: a gem on its first cell that may be
+// selected, each next cell one that may follow the one before.
+bool pathTakeable(Level* level, const std::vector<engine::Vec2>& cells) {
+    if (!level || cells.empty()) return true;
+    MTile* first = level->tileAt(cells[0]);
+    if (!first || !first->canSelect()) return false;
+    for (size_t i = 1; i < cells.size(); ++i)
+        if (!canConnect(level->tileAt(cells[i - 1]), level->tileAt(cells[i]))) return false;
+    return true;
 }
 
 } // namespace
@@ -82,6 +95,12 @@ void TutorialGame::loadTut(const engine::ValueVector& objects) {
 }
 
 bool TutorialGame::show() {
+    // A path the board cannot take (a booster changed its gems) would refuse every chain
+    // for good: such a step is passed over.
+    while (!steps_.empty() && !pathTakeable(level_, steps_.front().cells)) {
+        engine::logText("TutorialGame: step \"" + steps_.front().text + "\" skipped, its path is no chain on this board");
+        steps_.erase(steps_.begin());
+    }
     if (steps_.empty()) {
         setVisible(false);
         return false;
@@ -157,6 +176,12 @@ void TutorialGame::hide() {
 
 bool TutorialGame::checkTileInTut(const engine::Vec2& cell, int index) {
     if (stepCells_.empty()) return true;
+    // A booster used during the step may have broken its path: the touch then only closes
+    // the step, as it closes a message, so play goes on.
+    if (index == 0 && !pathTakeable(level_, stepCells_)) {
+        hide();
+        return false;
+    }
     if (index < 0 || index + 1 > static_cast<int>(stepCells_.size())) return false;
     const engine::Vec2& wanted = stepCells_[static_cast<size_t>(index)];
     return static_cast<int>(cell.x) == static_cast<int>(wanted.x) && static_cast<int>(cell.y) == static_cast<int>(wanted.y);

@@ -31,6 +31,8 @@ public:
 
     const std::vector<Step>& steps() const { return steps_; }
     const std::string& stepText() const { return stepText_; }
+    // The step is fading out (still counted as visible).
+    bool fading() const { return fading_; }
     const tutorial_overlay::Parts& parts() const { return parts_; }
 
 private:

@@ -1,5 +1,6 @@
 #include "screens/tutorial/TutorialUseItem.h"
 
+#include "board/Gem.h"
 #include "board/Level.h"
 #include "board/MTile.h"
 #include "engine/actions/CompositeActions.h"
@@ -119,5 +120,11 @@ bool TutorialUseItem::show() {
 bool TutorialUseItem::checkItemInTutorial(const std::string& key) { return key == stepValue("key"); }
 
 bool TutorialUseItem::checkItemInTutorial(const engine::Vec2& cell) {
-    return cell.distance(strToPoint(stepValue("coord"))) == 0;
+    const engine::Vec2 target = strToPoint(stepValue("coord"));
+    // A target that cannot take the booster (outside the shown window, or holding no gem)
+    // would leave the booster without a cell and the board refusing chains for good: then
+    // any cell will do.
+    const MTile* tile = level_ && level_->canSelectTileAtCoord(target) ? level_->tileAt(target) : nullptr;
+    if (!tile || !tile->getChild<Gem*>()) return true;
+    return cell.distance(target) == 0;
 }

@@ -267,3 +267,55 @@ TEST_F(TutorialUseItemTest, ApplyingItsBoosterOnItsCellHidesIt) {
     EXPECT_FALSE(t->isVisible());
     EXPECT_EQ(UserData::share()->getItem("watersplash"), 0) << "spent on the tutorial's cell";
 }
+
+// A step whose path the board cannot take as one chain (here two cells apart) would refuse
+// every chain for good: it is passed over and the next step shows.
+TEST_F(TutorialGameTest, AStepWhosePathIsNoChainIsPassedOver) {
+    ASSERT_TRUE(runUntil([this] { return tutorial()->isVisible(); }, 120));
+    chain(kPath);
+    ASSERT_TRUE(runUntil([this] { return tutorial()->stepText() == "tut_special"; }, 60 * 10));
+    engine::ValueMap broken;
+    broken["name"] = engine::Value("tut_line");
+    broken["type"] = engine::Value("path");
+    broken["x"] = engine::Value(135.0f);
+    broken["y"] = engine::Value(315.0f);
+    engine::ValueVector points;
+    for (float px : {0.0f, 180.0f}) {
+        engine::ValueMap point;
+        point["x"] = engine::Value(px);
+        point["y"] = engine::Value(0.0f);
+        points.push_back(engine::Value(point));
+    }
+    broken["polylinePoints"] = engine::Value(points);
+    engine::ValueMap message;
+    message["name"] = engine::Value("tut_gun");
+    message["type"] = engine::Value("null");
+    tutorial()->loadTut({engine::Value(broken), engine::Value(message)});
+
+    tap(cellPoint(0, 0));  // closes "tut_special"
+    ASSERT_TRUE(runUntil([this] { return tutorial()->isVisible() && tutorial()->stepText() != "tut_special"; }, 120));
+    EXPECT_EQ(tutorial()->stepText(), "tut_gun");
+    EXPECT_TRUE(tutorial()->steps().empty());
+}
+
+// A target outside the window (or holding no gem) could never take the booster, and the
+// board would refuse chains for good: the slot is lit alone and any cell takes the booster.
+TEST_F(TutorialUseItemTest, ATargetThatCannotTakeTheBoosterLetsAnyCellTakeIt) {
+    UserData::share()->setLevelPassed(40);
+    startNewGame(8);
+    TutorialUseItem* t = engine::createAutoreleased<TutorialUseItem>();
+    hud()->addChild(t, 3);
+    t->setup(game_->mainGame->level, hud());
+    t->setBoardNode(game_->mainGame->tileLayer);
+    engine::ValueMap object;
+    object["name"] = engine::Value("watersplash");
+    object["type"] = engine::Value("Tap the water splash");
+    object["x"] = engine::Value(-50.0f);  // outside the map
+    object["y"] = engine::Value(100.0f);
+    t->loadTut({engine::Value(object)});
+    ASSERT_TRUE(t->show());
+    EXPECT_EQ(t->parts().stencil->getChildrenCount(), 1u) << "only the slot is lit";
+    EXPECT_EQ(t->parts().hand->getRotation(), 0) << "the hand bobs on the slot";
+    EXPECT_TRUE(t->checkItemInTutorial(Vec2(2, 2)));
+    EXPECT_TRUE(t->checkItemInTutorial(Vec2(5, 7)));
+}
