@@ -6,17 +6,14 @@
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
-#include "screens/common/PopupParts.h"
 #include "screens/goal/SelectBooster.h"
+#include "screens/tutorial/TutorialOverlay.h"
 #include "services/UserData.h"
 #include "services/VisibleRect.h"
 
-const char* const TutorialBooster::kLayout = "cos/game_ui/layer_tutorial_tut.csb";
+const char* const TutorialBooster::kLayout = tutorial_overlay::kMessageLayout;
 
 namespace {
-
-constexpr const char* kHandFrame = "handTutItem.png";
-constexpr const char* kBlack = "black.png";
 
 engine::Action* bobbing() {
     auto* up = engine::EaseQuadraticActionInOut::create(engine::MoveBy::create(0.3f, engine::Vec2(0, 20)));
@@ -28,35 +25,18 @@ engine::Action* bobbing() {
 
 bool TutorialBooster::init() {
     if (!engine::Node::init()) return false;
-    clipper = engine::ClippingNode::create();
-    addChild(clipper);
-    stencil = engine::Node::create();
-    clipper->setStencil(stencil);
-    clipper->setInverted(true);
-    hand = engine::Sprite::createWithSpriteFrameName(kHandFrame);
-    if (!hand) hand = engine::Sprite::create();
-    hand->setAnchorPoint(engine::Vec2(0.5f, 0));
-    hand->setVisible(false);
-    addChild(hand, 10);
-    tutLayout = popup_parts::takeLayout(kLayout);
-    if (tutLayout) {
-        addChild(tutLayout, 2);
-        messageText = popup_parts::findAs<engine::ui::Text>(tutLayout, "mainNode/_text_message", kLayout);
-    }
+    const tutorial_overlay::Parts parts = tutorial_overlay::build(this);
+    clipper = parts.clipper;
+    stencil = parts.stencil;
+    hand = parts.hand;
+    tutLayout = parts.tutLayout;
+    messageText = parts.messageText;
     return true;
 }
 
 void TutorialBooster::setup() {
     atPlayStep = false;
-    if (!clipper) return;
-    engine::Sprite* overlay = engine::Sprite::create(kBlack);
-    if (!overlay) return;
-    overlay->setPosition(engine::Vec2(0, 0));
-    overlay->setAnchorPoint(engine::Vec2(0, 0));
-    overlay->setScaleX(VisibleRect::getVisibleWidth());
-    overlay->setScaleY(VisibleRect::getVisibleHeight());
-    overlay->setOpacity(150);
-    clipper->addChild(overlay, 0, kOverlayTag);
+    tutorial_overlay::setDarkOverlay(clipper, engine::Size(VisibleRect::getVisibleWidth(), VisibleRect::getVisibleHeight()));
 }
 
 engine::Vec2 TutorialBooster::placeOf(const engine::Node* target) const {
@@ -84,20 +64,11 @@ void TutorialBooster::showItemBoost(engine::Node* boosterButton) {
     if (selectBooster) selectBooster->updateUIItem(itemKey);
     setVisible(true);
     if (stencil) stencil->removeAllChildrenWithCleanup(true);
-    if (engine::Node* overlay = clipper ? clipper->getChildByTag(kOverlayTag) : nullptr) {
-        overlay->setOpacity(0);
-        overlay->runAction(engine::FadeTo::create(0.3f, 200));
-    }
+    tutorial_overlay::fadeDarkIn(clipper);
     const engine::Vec2 p = placeOf(boosterButton);
-    const engine::Size s = boosterButton->getContentSize();
-    if (stencil) {
-        if (engine::Sprite* hole = engine::Sprite::create(kBlack)) {
-            hole->setScaleX(s.width);
-            hole->setScaleY(s.height);
-            hole->setPosition(p);
-            stencil->addChild(hole, 0, kHoleTag);
-        }
-    }
+    tutorial_overlay::addHole(stencil, p, boosterButton->getContentSize());
+    // The one hole, found again by the play step.
+    if (stencil && !stencil->getChildren().empty()) stencil->getChildren().back()->setTag(kHoleTag);
     if (tutLayout) {
         tutLayout->setPosition(engine::Vec2(VisibleRect::bottom().x, p.y + 300));
         tutLayout->setVisible(true);

@@ -3,7 +3,8 @@
 // key and a message): it gives one booster of that key, dims the screen around that
 // booster's button with a bobbing hand and the message, and once the booster is marked
 // moves the light and the hand to the play button. The goal popup builds it hidden, wires
-// it to the row and its play button, and hides it on play.
+// it to the row and its play button, and hides it on play. The overlay is the build the
+// tutorials share (tutorial/TutorialOverlay.h).
 
 #include "engine/scene/Node.h"
 
@@ -22,7 +23,7 @@ class SelectBooster;
 class TutorialBooster : public engine::Node {
 public:
     static const char* const kLayout;
-    static constexpr int kOverlayTag = 1;
+    static constexpr int kOverlayTag = 1;  // the dark overlay under the clipper
     static constexpr int kHoleTag = 123;
 
     bool init() override;
