@@ -62,7 +62,7 @@ struct MatchScreens {
     // Creates the goal popup for the level (not yet added anywhere; null when the slot is empty).
     std::function<engine::Node*(Level*)> createMissionInfo;
     // Opens the in-level booster store on a booster key; `onClosed` runs when the store
-    // closes after a purchase (the booster bar refreshes its slot there).
+    // closes, after a purchase or by its close button (the booster bar refreshes its slot).
     std::function<void(const std::string& key, std::function<void()> onClosed)> openStoreItem;
     // The tutorials' real classes; the base classes above when empty.
     std::function<MoveTutorial*()> createMoveTutorial;
