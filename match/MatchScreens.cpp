@@ -27,7 +27,7 @@ bool MatchScreens::haltingPopupShown() {
 
 void MoveTutorial::setup(Level*) {}
 void MoveTutorial::loadTut(const engine::ValueVector&) {}
-void MoveTutorial::show() {}
+bool MoveTutorial::show() { return false; }
 void MoveTutorial::hide() { setVisible(false); }
 bool MoveTutorial::checkTileInTut(const engine::Vec2&, int) { return true; }
 std::vector<engine::Vec2> MoveTutorial::stepCells() const { return {}; }
@@ -35,7 +35,7 @@ std::vector<engine::Vec2> MoveTutorial::stepCells() const { return {}; }
 void ItemTutorial::setup(Level*, Hud*) {}
 void ItemTutorial::setBoardNode(engine::Node*) {}
 void ItemTutorial::loadTut(const engine::ValueVector&) {}
-void ItemTutorial::show() {}
+bool ItemTutorial::show() { return false; }
 void ItemTutorial::hide() { setVisible(false); }
 bool ItemTutorial::checkItemInTutorial(const std::string&) { return true; }
 bool ItemTutorial::checkItemInTutorial(const engine::Vec2&) { return true; }

@@ -23,8 +23,8 @@ class MoveTutorial : public engine::Node {
 public:
     virtual void setup(Level* level);
     virtual void loadTut(const engine::ValueVector& steps);
-    // Shows the next step, if one is left.
-    virtual void show();
+    // Shows the next step, if one is left (false, hidden, when none is).
+    virtual bool show();
     virtual void hide();
     // Whether the cell may be the chain's cell number `index` (0 the first) in this step.
     virtual bool checkTileInTut(const engine::Vec2& coord, int index);
@@ -38,7 +38,8 @@ public:
     virtual void setup(Level* level, Hud* hud);
     virtual void setBoardNode(engine::Node* boardNode);
     virtual void loadTut(const engine::ValueVector& steps);
-    virtual void show();
+    // Shows the first step left (false, hidden, when it cannot).
+    virtual bool show();
     virtual void hide();
     // Whether the booster (by key) or the drop cell is the current step's; the base has no
     // step and allows every booster and cell.
@@ -61,7 +62,7 @@ struct MatchScreens {
     // Creates the goal popup for the level (not yet added anywhere; null when the slot is empty).
     std::function<engine::Node*(Level*)> createMissionInfo;
     // Opens the in-level booster store on a booster key; `onClosed` runs when the store
-    // closes after a purchase (the booster bar refreshes its slot there).
+    // closes, after a purchase or by its close button (the booster bar refreshes its slot).
     std::function<void(const std::string& key, std::function<void()> onClosed)> openStoreItem;
     // The tutorials' real classes; the base classes above when empty.
     std::function<MoveTutorial*()> createMoveTutorial;

@@ -9,6 +9,7 @@
 #include "screens/popups/LayerGamePlayOutOfMove.h"
 #include "screens/popups/LayerGamePlayOutOfTime.h"
 #include "screens/popups/LayerPause.h"
+#include "screens/store/LayerStoreItem.h"
 #include "screens/tutorial/TutorialGame.h"
 #include "screens/tutorial/TutorialUseItem.h"
 
@@ -43,6 +44,13 @@ void registerMatchScreens() {
         LayerMissionInfo* goal = engine::createAutoreleased<LayerMissionInfo>();
         if (goal) goal->setup(level);
         return goal;
+    };
+    screens.openStoreItem = [](const std::string& key, std::function<void()> onClosed) {
+        if (LayerStoreItem* store = engine::createAutoreleased<LayerStoreItem>()) {
+            store->setupUI(key);
+            store->addToCurrentScene();
+            store->callbacks.push_back(std::move(onClosed));
+        }
     };
     screens.createMoveTutorial = []() -> MoveTutorial* { return engine::createAutoreleased<TutorialGame>(); };
     screens.createItemTutorial = []() -> ItemTutorial* { return engine::createAutoreleased<TutorialUseItem>(); };

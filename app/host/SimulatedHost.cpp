@@ -123,7 +123,10 @@ void SimulatedHost::install() {
     registry.registerMethod(javaclass::kFireBase, "fetchAndActivate", kVoid, constant(engine::Value()));
     registry.registerMethod(javaclass::kFireBase, "isLoadedSuccess", kBool, constant(engine::Value(true)));
     registry.registerMethod(javaclass::kFireBase, "getBoolean", "(Ljava/lang/String;)Z", constant(engine::Value(false)));
-    registry.registerMethod(javaclass::kFireBase, "getDouble", kStringToDouble, constant(engine::Value(0.0)));
+    registry.registerMethod(javaclass::kFireBase, "getDouble", kStringToDouble, [this](const engine::ValueVector& args) {
+        const auto set = options_.remoteNumbers.find(argText(args, 0));
+        return engine::Value(set == options_.remoteNumbers.end() ? 0.0 : set->second);
+    });
     registry.registerMethod(javaclass::kFireBase, "getString", kStringToString, constant(engine::Value("")));
     registry.registerMethod(javaclass::kFireBase, "getFII", kString, constant(engine::Value("")));
     registry.registerMethod(javaclass::kNotification, "showNotification", kNotify,

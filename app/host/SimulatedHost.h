@@ -18,6 +18,7 @@
 #include "engine/base/Value.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
         float interstitialSeconds = 1.5f;
         // A video becomes ready this long after the game asks for one.
         float rewardReadySeconds = 1.0f;
+        // Remote numbers set for this run (say "default_life" 5); every other key answers 0.
+        std::map<std::string, double> remoteNumbers;
         // Where the host's log lines go (default: the engine's log).
         std::function<void(const std::string&)> log;
     };

@@ -19,6 +19,7 @@
 #include "match/Hud.h"
 #include "match/LayerGamePlay.h"
 #include "match/MainGame.h"
+#include "screens/tutorial/TutorialGame.h"
 #include "match/MatchScreens.h"
 #include "platform/KvPlatform.h"
 #include "services/GameConstants.h"
@@ -112,6 +113,7 @@ bool PlaySession::start(const Options& options, std::string& error) {
         host::SimulatedHost::Options phone;
         phone.autoAnswer = false;
         phone.log = [](const std::string&) {};
+        phone.remoteNumbers = options.remoteNumbers;
         host_ = std::make_unique<host::SimulatedHost>(phone);
         host_->install();
         if (!game::launch(options.resources)) {
@@ -358,7 +360,9 @@ AutoplayResult PlaySession::autoplay(int moves) {
             result.outcome = Outcome::FrameCap;
             break;
         }
-        if (haltingPopupShown() || AlgorithmGame::getInstance()->missionComplete || !settled()) {
+        auto* fadingStep = dynamic_cast<TutorialGame*>(game_->mainGame->tutorialGame);
+        if (haltingPopupShown() || AlgorithmGame::getInstance()->missionComplete || !settled() ||
+            (fadingStep && fadingStep->fading())) {
             // The banner, the bonus phase or another popup: play waits for it.
             if (waitingSince < 0) waitingSince = frame_;
             if (frame_ - waitingSince > waitCap) {
@@ -371,6 +375,10 @@ AutoplayResult PlaySession::autoplay(int moves) {
             continue;
         }
         waitingSince = -1;
+        if (useTutorialBooster()) {
+            ++result.boostersUsed;
+            continue;
+        }
         std::vector<Cell> chain = longestChain();
         if (chain.empty()) {
             // The board reshuffles a board without a chain on its next settled frame.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct Options {
     // At least 0: every booster's stock is set to this and the whole booster bar is unlocked
     // (40 levels passed) before the level starts; the autoplayer then uses boosters too.
     int boosters = -1;
+    // With --boot: remote numbers the simulated host answers ("default_life" 5 limits lives).
+    std::map<std::string, double> remoteNumbers;
 };
 
 // How an autoplay run ended.
@@ -98,6 +101,8 @@ private:
     bool booster(const Command& command, std::string& error);
     int applyPreLevelBoosters();
     bool useBarBooster(const Cell& target);
+    // While the item tutorial shows: its booster used on its cell, as it asks (a few tries).
+    bool useTutorialBooster();
 
     // The running scene's game layer, looked up again after every frame.
     void findGame();
@@ -112,6 +117,7 @@ private:
     bool booted_ = false;
     int boosters_ = -1;
     std::size_t nextSlot_ = 0;
+    int tutorialBoosterTries_ = 0;
     bool preLevelApplied_ = false;
 };
 

@@ -12,6 +12,8 @@
 #include "match/ItemRow.h"
 #include "match/LayerGamePlay.h"
 #include "match/MainGame.h"
+#include "screens/tutorial/TutorialUseItem.h"
+#include "services/TextForms.h"
 #include "services/GameConstants.h"
 #include "services/UserData.h"
 
@@ -99,6 +101,34 @@ bool PlaySession::useBarBooster(const Cell& target) {
         return booster(command, ignored) && UserData::share()->getItem(key) < stock;
     }
     return false;
+}
+
+bool PlaySession::useTutorialBooster() {
+    auto* tutorial = game_ ? dynamic_cast<TutorialUseItem*>(game_->mainGame->tutorialUseItem) : nullptr;
+    if (!tutorial || !tutorial->isVisible() || tutorialBoosterTries_ >= 3) return false;
+    ++tutorialBoosterTries_;
+    const engine::ValueMap& step = tutorial->currentStep();
+    const auto key = step.find("key");
+    const auto coord = step.find("coord");
+    if (key == step.end() || coord == step.end()) return false;
+    Command command;
+    command.kind = CommandKind::Booster;
+    command.path = key->second.asString();
+    if (ItemRecords::flag(ItemRecords::getDataItemByKey(command.path), ITEM_TARGET)) {
+        engine::Vec2 cell = strToPoint(coord->second.asString());
+        // A target without a gem takes any cell: the first gem of the shown window.
+        Level* lv = level();
+        MTile* tile = lv && lv->canSelectTileAtCoord(cell) ? lv->tileAt(cell) : nullptr;
+        if (lv && (!tile || !tile->getChild<Gem*>()))
+            for (MTile* other : lv->tilesInScene)
+                if (other && other->canSelect()) {
+                    cell = other->coord;
+                    break;
+                }
+        command.cells.push_back(Cell{int(cell.x), int(cell.y)});
+    }
+    std::string ignored;
+    return booster(command, ignored) && !tutorial->isVisible();
 }
 
 } // namespace play

@@ -21,12 +21,17 @@
 #include "match/AlgorithmGame.h"
 #include "match/Hud.h"
 #include "match/LayerGamePlay.h"
+#include "match/MainGame.h"
 #include "platform/KvUtils.h"
 #include "screens/map/LayerSelectLevel.h"
+#include "screens/slot/KVSlotMachine.h"
+#include "screens/slot/LayerSlotMachine.h"
+#include "screens/tutorial/TutorialGame.h"
 #include "screens/startup/LayerMenu.h"
 #include "screens/startup/SplashLayer.h"
 #include "services/DailyEvents.h"
 #include "services/SaveXml.h"
+#include "services/Sound.h"
 #include "services/UserData.h"
 
 #include <rapidjson/stringbuffer.h>
@@ -299,6 +304,23 @@ void writeProgress(Writer& w, engine::Scene* scene) {
     w.Int(UserData::share()->getCoin());
     w.Key("lives");
     w.Int(DailyEvents::share()->getCurrentLife());
+    // The switches of the settings popup, as the settings store gave them to the sound.
+    w.Key("music");
+    w.Bool(Sound::share()->isMusicOn());
+    w.Key("sound");
+    w.Bool(Sound::share()->isSoundOn());
+    w.Key("spinsToday");
+    w.Int(DailyEvents::share()->getDailySpin());
+    // The slot machine while it is open: its spin, the last result and the next price.
+    if (auto* slot = scene ? dynamic_cast<LayerSlotMachine*>(scene->getChildByName("LayerSlotMachine")) : nullptr) {
+        w.Key("slotMachine");
+        w.StartObject();
+        w.Key("spinning");
+        w.Bool(slot->spinning());
+        w.Key("winIndex");
+        w.Int(KVSlotMachine::getInstance()->winIndex);
+        w.EndObject();
+    }
     w.Key("saved");
     w.StartObject();
     SaveXml::initXMLFilePath();
@@ -361,6 +383,26 @@ std::string stateJson(engine::Scene* scene, long frame) {
         w.EndArray();
         w.Key("missionComplete");
         w.Bool(AlgorithmGame::getInstance()->missionComplete);
+        // The move tutorial: whether a step is on show, its message key and its path.
+        if (MoveTutorial* tutorial = game->mainGame ? game->mainGame->tutorialGame : nullptr) {
+            w.Key("tutorial");
+            w.StartObject();
+            w.Key("visible");
+            w.Bool(tutorial->isVisible());
+            w.Key("step");
+            auto* steps = dynamic_cast<TutorialGame*>(tutorial);
+            w.String(steps ? steps->stepText().c_str() : "");
+            w.Key("cells");
+            w.StartArray();
+            for (const engine::Vec2& cell : tutorial->stepCells()) {
+                w.StartArray();
+                w.Int(int(cell.x));
+                w.Int(int(cell.y));
+                w.EndArray();
+            }
+            w.EndArray();
+            w.EndObject();
+        }
     }
     w.Key("popups");
     writePopups(w, scene);

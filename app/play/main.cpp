@@ -35,6 +35,7 @@ void usage() {
                  "  --level N        level to play (default 1)\n"
                  "  --boot           start from the launch (splash, menu or level 1) with the simulated host\n"
                  "  --boosters N     N of every booster and the whole booster bar; the autoplayer uses them\n"
+                 "  --remote KEY=N   with --boot: the simulated host's remote number KEY (repeatable)\n"
                  "  --script FILE    commands to run, '-' for standard input\n"
                  "  --autoplay N     play up to N moves by the longest chain, then print the state\n");
 }
@@ -93,6 +94,16 @@ int main(int argc, char** argv) {
                 return 1;
             }
             options.boosters = int(value);
+        } else if (!std::strcmp(a, "--remote") && hasValue) {
+            const std::string pair = argv[++i];
+            const std::size_t eq = pair.find('=');
+            char* end = nullptr;
+            const double number = eq == std::string::npos ? 0 : std::strtod(pair.c_str() + eq + 1, &end);
+            if (eq == std::string::npos || eq == 0 || end == pair.c_str() + eq + 1 || *end) {
+                std::fprintf(stderr, "play: bad remote setting \"%s\" (KEY=NUMBER)\n", pair.c_str());
+                return 1;
+            }
+            options.remoteNumbers[pair.substr(0, eq)] = number;
         } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
             usage();
             return 0;

@@ -347,6 +347,19 @@ bool SdlRenderer::drawAxisAligned(const Command& c, const ClipRegion& region) {
     SDL_SetTextureBlendMode(c.texture, SDL_BlendMode(c.blendMode));
     SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
     SDL_SetTextureAlphaMod(c.texture, c.color.a);
+    // A clip rectangle that cuts into a much magnified picture makes the software copy crop
+    // its source to whole texels: a one-point picture stretched over the screen would
+    // vanish from every piece that does not start at its corner. Such a quad is drawn as
+    // geometry, which clips per pixel.
+    const bool magnified = w > 4.0f * float(src.w) || h > 4.0f * float(src.h);
+    if (magnified)
+        for (const PixelRect& r : region) {
+            const bool meets = float(r.x0) < dst.x + dst.w && dst.x < float(r.x1) && float(r.y0) < dst.y + dst.h &&
+                               dst.y < float(r.y1);
+            const bool holds = float(r.x0) <= dst.x + 0.5f && float(r.y0) <= dst.y + 0.5f &&
+                               dst.x + dst.w - 0.5f <= float(r.x1) && dst.y + dst.h - 0.5f <= float(r.y1);
+            if (meets && !holds) return false;
+        }
     for (const PixelRect& r : region) {
         SDL_Rect clip{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
         SDL_RenderSetClipRect(sdl_, &clip);

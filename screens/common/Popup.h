@@ -119,6 +119,18 @@ protected:
         return layout_;
     }
 
+    // Loads the layout straight through the layout loader (not the cache) with a timeline
+    // of its own running on it, places it and adds it at `depth`. A missing layout leaves
+    // the popup empty (logged once): every widget lookup then logs and skips.
+    engine::Node* loadLayoutDirect(const std::string& path, const engine::Vec2& position, int depth = 1) {
+        layoutPath_ = path;
+        layout_ = popup_parts::loadDirect(path, &timeline);
+        if (!layout_) return nullptr;
+        layout_->setPosition(position);
+        this->addChild(layout_, depth);
+        return layout_;
+    }
+
     // The widget at `path` under the layout (nullptr, logged once, when missing).
     engine::Node* widget(const std::string& path) const { return popup_parts::find(layout_, path, layoutPath_); }
     template <typename T>

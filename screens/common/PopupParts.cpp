@@ -2,6 +2,7 @@
 
 #include "board/Factory.h"
 #include "engine/base/Log.h"
+#include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Node.h"
 #include "services/Utils.h"
@@ -51,6 +52,19 @@ engine::Node* takeLayout(const std::string& path) {
         node->removeFromParentAndCleanup(false);
         node->autorelease();
     }
+    return node;
+}
+
+engine::Node* loadDirect(const std::string& path, engine::Timeline** timeline) {
+    if (timeline) *timeline = nullptr;
+    engine::Node* node = engine::LayoutLoader::createNode(path);
+    if (!node) {
+        logMissingOnce(path, "layout file");
+        return nullptr;
+    }
+    engine::Timeline* own = engine::LayoutLoader::createTimeline(path);
+    if (own) node->runAction(own);
+    if (timeline) *timeline = own;
     return node;
 }
 

@@ -40,6 +40,11 @@ engine::ui::Widget* bindButton(engine::Node* root, const std::string& path, cons
 // from any parent a spare node still has. nullptr (logged once) when the file is missing.
 engine::Node* takeLayout(const std::string& path);
 
+// The layout node of `path` straight from the layout loader, with a timeline of the same
+// file running on it (stored in `*timeline`, nullptr without one). nullptr (logged once)
+// when the file is missing.
+engine::Node* loadDirect(const std::string& path, engine::Timeline** timeline);
+
 // The timeline that the layout cache started on `layoutNode`: the action under the node's
 // own tag. nullptr when there is none.
 engine::Timeline* timelineOf(engine::Node* layoutNode);

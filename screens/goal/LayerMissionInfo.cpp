@@ -2,12 +2,14 @@
 
 #include "board/Level.h"
 #include "engine/ui/LabelWidget.h"
+#include "match/AlgorithmGame.h"
 #include "match/LayerGamePlay.h"
 #include "platform/KvAdsManager.h"
 #include "screens/goal/SelectBooster.h"
 #include "screens/goal/TutorialBooster.h"
 #include "screens/map/LayerSelectLevel.h"
 #include "screens/popups/LayerBuyLive.h"
+#include "screens/store/LayerStoreItem.h"
 #include "services/AnalyticsManager.h"
 #include "services/DailyEvents.h"
 #include "services/Sound.h"
@@ -181,16 +183,16 @@ void LayerMissionInfo::startLevel() {
 }
 
 void LayerMissionInfo::applyChosenBoosters(const std::vector<std::string>& keys) {
-    // The row offers no booster yet, so nothing is ever marked; once it does, each key is
-    // applied here in the order marked, with no target cell.
-    (void)keys;
+    // In the order marked, with no target cell (a booster that needs one is not spent).
+    for (const std::string& key : keys)
+        AlgorithmGame::getInstance()->matchItem(LayerStoreItem::getDataItemByKey(key), engine::Vec2(-1, -1));
 }
 
 void LayerMissionInfo::openLivesPopup() {
     LayerBuyLive* lives = engine::createAutoreleased<LayerBuyLive>();
     if (!lives) return;
-    for (const auto& callback : callbacks) lives->addCallback(callback);
-    lives->addCallback([this] { in(); });
+    for (const auto& callback : callbacks) lives->callbacks.push_back(callback);
+    lives->callbacks.push_back([this] { in(); });
     addChild(lives, 10, std::string("LayerBuyLive"));
 }
 

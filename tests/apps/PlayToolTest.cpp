@@ -154,9 +154,11 @@ struct Golden {
 };
 
 const Golden kGoldens[] = {
-    // The move tutorial's row of fixed red gems, then two chains drawn across the fill.
+    // The move tutorial's row of fixed red gems, a touch that closes its message step, then
+    // two chains drawn across the fill.
     {"level1_tutorial_row", 1, 3,
-     "drag 1,3 2,3 3,3 4,3\nidle\nstate\ndrag 0,1 1,1 2,1\nidle\ndrag 3,5 4,5 5,5 5,4\nidle\nstate\n"},
+     "drag 1,3 2,3 3,3 4,3\nidle\nseconds 0.6\nidle\nstate\ntouch-begin 0,0\ntouch-end 0,0\nseconds 0.6\n"
+     "drag 0,1 1,1 2,1\nidle\ndrag 3,5 4,5 5,5 5,4\nidle\nstate\n"},
     // A chain cut short (two cells take no move), a touch dragged back over itself, a
     // chain on the wood level beside its crates.
     {"level4_short_and_backtracked", 4, 11,

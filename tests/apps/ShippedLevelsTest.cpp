@@ -232,6 +232,14 @@ TEST(ShippedLevels, EveryLevelNamesOnlyWhatTheGameCanPlay) {
         if (missions.HasMember("slime")) { EXPECT_GT(kinds["slime"], 0); }
         if (missions.HasMember("item")) { EXPECT_TRUE(kinds["item"] > 0 || groups.HasMember("item")); }
 
+        // A scrolling level follows blocks it holds: any other kind moves the window two
+        // rows every move, whatever is left above it.
+        const std::string scrollType = doc["scrollMap"]["type"].GetString();
+        if (!scrollType.empty()) {
+            EXPECT_EQ(scrollType, "block");
+            EXPECT_GT(kinds["block/" + std::string(doc["scrollMap"]["name"].GetString())], 0);
+        }
+
         // Boosters named by the tutorials act.
         const std::string booster = doc["tutBooster"][0].GetString();
         if (!booster.empty()) { EXPECT_TRUE(preLevelBoosters.count(booster)) << booster; }
@@ -263,6 +271,96 @@ TEST(ShippedLevels, ItemTutorialsNameBoostersThatActOnACell) {
                 EXPECT_TRUE(cellBoosters.count(o->Attribute("name"))) << "level " << level;
         }
     }
+}
+
+std::string fileText(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    std::string out;
+    if (!file) return out;
+    std::array<char, 4096> buffer;
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) out.append(buffer.data(), n);
+    std::fclose(file);
+    return out;
+}
+
+// Across the shipped set every object kind turns up in play, painted or among the new
+// pieces: each type of the catalogue, each block and cage entry (they act differently),
+// both bomb kinds (only level data makes them) and a jumper that starts active (with
+// none, a hit frog has no mark to pass on). Every booster of "data/items.json" is taught
+// by a tutorial, and the levels are enough to open every slot of the booster bar.
+TEST(ShippedLevels, TheSetTogetherUsesEveryObjectKindAndEveryBooster) {
+    const auto defs = definitions();
+    const auto tiles = catalogue();
+    ASSERT_FALSE(defs.empty());
+    ASSERT_FALSE(tiles.empty());
+
+    std::set<std::string> seen;  // "type", "type/name", "type@state"
+    auto note = [&seen](const std::string& type, const std::string& name, const std::string& state) {
+        seen.insert(type);
+        seen.insert(type + "/" + name);
+        if (!state.empty()) seen.insert(type + "@" + state);
+    };
+    std::set<std::string> taught;  // boosters named by the tutorials
+    for (int level = 1; level <= levelCount(); ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const std::string json = toolJson(level);
+        ASSERT_FALSE(json.empty());
+        rapidjson::Document doc;
+        doc.Parse(json.c_str());
+        ASSERT_FALSE(doc.HasParseError());
+        for (const auto& cell : doc["cells"].GetArray())
+            for (const auto& object : cell["objects"].GetArray()) {
+                const bool hasAttrs = object.HasMember("attributes");
+                const auto attr = [&](const char* key) {
+                    return hasAttrs && object["attributes"].HasMember(key)
+                               ? std::string(object["attributes"][key].GetString()) : std::string();
+                };
+                const std::string state = object.HasMember("state") ? object["state"].GetString() : attr("state");
+                note(object["type"].GetString(), attr("name"), state);
+            }
+        for (const auto& group : doc["random"]["groups"].GetObject())
+            for (const auto& key : group.value.GetObject()) {
+                const std::string k = key.name.GetString();
+                if (!defs.count(k)) continue;  // the per-level test reports it
+                const Attrs& def = defs.at(k);
+                note(get(def, "type"), get(def, "name"), get(def, "state"));
+                // A new changer piece brings a gem of its colour with it.
+                if (std::string(group.name.GetString()) == "blockchangecolor") seen.insert("gem");
+            }
+        taught.insert(doc["tutBooster"][0].GetString());
+        for (const auto& step : doc["tutorials"]["tui"].GetArray()) taught.insert(step["name"].GetString());
+    }
+    taught.erase("");
+
+    for (const auto& type : tiles) {
+        EXPECT_TRUE(seen.count(type.first)) << "no level has a " << type.first;
+        if (type.first != "block" && type.first != "cage") continue;
+        for (const auto& entry : type.second)
+            EXPECT_TRUE(seen.count(type.first + "/" + entry.first)) << "no level has the " << type.first << " " << entry.first;
+    }
+    EXPECT_TRUE(seen.count("gem@bom1"));
+    EXPECT_TRUE(seen.count("gem@bom2"));
+    EXPECT_TRUE(seen.count("jumper@active"));
+
+    // Boosters: the records of "data/items.json", in file order.
+    rapidjson::Document items;
+    items.Parse(fileText(kResources + "/data/items.json").c_str());
+    ASSERT_TRUE(items.IsArray());
+    std::set<std::string> keys;
+    std::vector<std::string> barBoosters;  // the in-level records, in the bar's slot order
+    for (const auto& record : items.GetArray()) {
+        const std::string key = record["key"].GetString();
+        keys.insert(key);
+        if (std::string(record["booster"].GetString()) != "true") barBoosters.push_back(key);
+    }
+    for (const auto& key : keys) EXPECT_TRUE(taught.count(key)) << "no tutorial teaches " << key;
+    for (const auto& key : taught) EXPECT_TRUE(keys.count(key)) << "a tutorial names the unknown booster " << key;
+    // Levels passed that open the bar's slots (the booster bar of the match engine).
+    const std::vector<int> unlockAt = {5, 10, 20, 40};
+    ASSERT_LE(barBoosters.size(), unlockAt.size()) << "a booster with no slot in the bar";
+    for (std::size_t i = 0; i < barBoosters.size(); ++i)
+        EXPECT_GE(levelCount(), unlockAt[i]) << barBoosters[i] << "'s slot needs more levels passed than there are";
 }
 
 // Every effect a board object shows when it is erased is a layout the game ships.

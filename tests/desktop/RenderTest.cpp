@@ -339,6 +339,32 @@ TEST_F(DesktopTest, ClippingCutsContentAtTheStencilRectangle) {
     EXPECT_TRUE(colourNear(pixelAtWorld(250, 550), kGreen));
 }
 
+// A one-point picture stretched over the screen (a dark overlay) under an inverted clip
+// shows on every side of the hole, not only on the piece that starts at its corner.
+TEST_F(DesktopTest, AStretchedOnePointPictureFillsEveryPieceAroundAHole) {
+    openTarget();
+    engine::Image image;
+    image.width = 1;
+    image.height = 1;
+    image.rgba = {0, 255, 0, 255};
+    auto* texture = new engine::Texture2D();
+    texture->initWithImage(std::move(image), "one-point-test");
+    texture->autorelease();
+    engine::Sprite* overlay = engine::Sprite::createWithTexture(texture);
+    overlay->setAnchorPoint(Vec2(0, 0));
+    overlay->setScaleX(720);
+    overlay->setScaleY(1280);
+    engine::ClippingNode* hole = engine::ClippingNode::create(rect(300, 500, 120, 120, kWhite));
+    hole->setInverted(true);
+    hole->addChild(overlay);
+    engine::Node* root = engine::Node::create();
+    root->addChild(hole);
+    render(root);
+    EXPECT_TRUE(colourNear(pixelAtWorld(360, 560), kBlack)) << "the hole";
+    for (const Vec2& p : {Vec2(360, 900), Vec2(360, 200), Vec2(100, 560), Vec2(600, 560), Vec2(10, 10)})
+        EXPECT_TRUE(colourNear(pixelAtWorld(p), kGreen)) << p.x << "," << p.y;
+}
+
 // A stencil that is no rectangle on screen (here turned by 45 degrees) clips at least
 // by its bounding box: content inside it is kept, beyond it cut, and an inverted clip
 // cuts the hole out.

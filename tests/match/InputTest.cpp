@@ -204,7 +204,7 @@ namespace {
 class OneStepTutorial : public MoveTutorial {
 public:
     std::vector<engine::Vec2> cells = {{0, 0}, {1, 0}, {2, 0}};
-    void show() override {}
+    bool show() override { return true; }
     bool checkTileInTut(const engine::Vec2& coord, int index) override {
         return index < int(cells.size()) && int(cells[index].x) == int(coord.x) && int(cells[index].y) == int(coord.y);
     }

@@ -216,9 +216,14 @@ TEST_F(LayerMissionInfoTest, NoLifeOpensTheLivesPopupOverTheGoalAndItsCallbacksB
     EXPECT_TRUE(goal->isBusy());
     EXPECT_TRUE(goal->playButton->isTouchEnabled());
 
-    lives->close();
+    UserData::share()->setCoin(321);
+    lives->cb_close(nullptr, engine::ui::TouchEventType::ENDED);
+    runFrames(40);
+    EXPECT_EQ(goal->getChildByName("LayerBuyLive"), nullptr);
     EXPECT_FALSE(goal->isBusy()) << "the goal popup plays \"in\" again";
-    EXPECT_EQ(map->hud->coinRefreshes(), 1) << "the map's callback ran";
+    auto* coins = dynamic_cast<engine::ui::LabelWidget*>(map->hud->topBar->findChildRecursive("lbCoin"));
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->getString(), "321") << "the map's callback ran";
     DailyEvents::share()->setCurrentLife(1);
     goal->cb_play(goal->playButton, engine::ui::TouchEventType::ENDED);
     EXPECT_TRUE(runUntil([] { return LayerGamePlay::have(); }, 60));

@@ -89,11 +89,15 @@ TEST_F(SavePointsTest, TheFileChangesExactlyAtTheSavePoints) {
         tapWidget("LayerEndGame/layer_endgame/board/_btn_watch");
         videoEnds(true);
     });
-    expectStep("next: the reward offer first, then the following level", false, [this] {
+    expectStep("next: the free first reward offer, taken with one tap", true, [this] {
         tapWidget("LayerEndGame/layer_endgame/board/_btn_next");
         EXPECT_NE(harness::findByPath("LayerEndGame/NodeWatchAdGetCoin"), nullptr) << "level 1 is in the coin list";
-        tapWidget("LayerEndGame/NodeWatchAdGetCoin");  // the stand-in closes on a tap
+        runSeconds(0.5f);
+        tapWidget("LayerEndGame/NodeWatchAdGetCoin/rootNode/mainNode/btn_watch");
+        runSeconds(1.0f);
         EXPECT_EQ(harness::findByPath("LayerEndGame/NodeWatchAdGetCoin"), nullptr);
+    });
+    expectStep("next again: the following level", false, [this] {
         tapWidget("LayerEndGame/layer_endgame/board/_btn_next");
         EXPECT_TRUE(runUntil([] { return shown("LayerMissionInfo"); }, 90));
     });
@@ -109,7 +113,7 @@ TEST_F(SavePointsTest, TheFileChangesExactlyAtTheSavePoints) {
         tapWidget(outOfMoves + "_btn_buy");
         runUntil([] { return !LayerGamePlayOutOfMove::have(); }, 60);
     });
-    EXPECT_EQ(UserData::share()->getCoin(), 360);
+    EXPECT_EQ(UserData::share()->getCoin(), 460);
     expectStep("back to the map through the pause popup before scoring", false, [this] {
         MatchScreens::get().openPause();
         settleIn();
@@ -126,7 +130,8 @@ TEST_F(SavePointsTest, TheFileChangesExactlyAtTheSavePoints) {
     UserData::resetForTests();
     UserData::share()->Load();
     EXPECT_EQ(UserData::share()->getNumberStar(1), 2);
-    EXPECT_EQ(UserData::share()->getCoin(), 410 + 20 + 20 - 90) << "two new stars paid twice, then moves bought";
+    EXPECT_EQ(UserData::share()->getCoin(), 410 + 20 + 20 + 100 - 90)
+        << "two new stars paid twice, the free offer's coins, then moves bought";
 }
 
 } // namespace

@@ -70,7 +70,7 @@ TEST_F(ShippedData, TextsWithTheirThaiFile) {
     delete TextManager::ms_instance;
     TextManager::ms_instance = nullptr;
     TextManager::getInstance()->initWithFile("data/text.json");
-    EXPECT_EQ(TextManager::getInstance()->getValue("tut_connect"), "Drag across three or more gems of one colour");
+    EXPECT_EQ(TextManager::getInstance()->getValue("tut_connect"), "Drag across three or more\ngems of one colour");
     EXPECT_NE(TextManager::getInstance()->getValue("no_video"), "No video available, try again later");
     EXPECT_FALSE(JsonUtils::getValueMapFromJsonFile("data/textTH.json").empty());
 }
