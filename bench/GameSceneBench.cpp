@@ -25,7 +25,7 @@ int heaviestLevel() {
     if (heaviest) return heaviest;
     play::PlaySession probe;  // boots the engine on the shipped data
     std::string error;
-    if (!probe.start(play::Options{kResources, "", 1, 1}, error)) return heaviest = 1;
+    if (!probe.start(play::levelOptions(kResources, 1, 1), error)) return heaviest = 1;
     std::size_t most = 0;
     heaviest = 1;
     for (int n = 1; engine::FileUtils::getInstance()->isFileExist("maps/map_" + std::to_string(n) + ".tmx"); ++n) {
@@ -46,7 +46,7 @@ void GameSceneFrameSettled(benchmark::State& state) {
     const int level = heaviestLevel();
     play::PlaySession session;
     std::string error;
-    if (!session.start(play::Options{kResources, "", 1, level}, error)) {
+    if (!session.start(play::levelOptions(kResources, 1, level), error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -65,7 +65,7 @@ void GameSceneFrameMidCascade(benchmark::State& state) {
     auto session = std::make_unique<play::PlaySession>();
     auto begin = [&] {
         session = std::make_unique<play::PlaySession>();
-        return session->start(play::Options{kResources, "", 1, level}, error);
+        return session->start(play::levelOptions(kResources, 1, level), error);
     };
     if (!begin()) {
         state.SkipWithError(error.c_str());
@@ -106,7 +106,7 @@ void PlayToolAutoplaySpeed(benchmark::State& state) {
         state.PauseTiming();
         auto session = std::make_unique<play::PlaySession>();
         std::string error;
-        if (!session->start(play::Options{kResources, "", ++seed, level}, error)) {
+        if (!session->start(play::levelOptions(kResources, ++seed, level), error)) {
             state.SkipWithError(error.c_str());
             return;
         }

@@ -18,7 +18,7 @@ void LevelMapBuildPage(benchmark::State& state) {
     engine::setLogSink([](const std::string&) {});
     play::PlaySession session;  // boots the engine on the shipped data
     std::string error;
-    if (!session.start(play::Options{std::string(GAME_SOURCE_DIR) + "/Resources", "", 1, 1}, error)) {
+    if (!session.start(play::levelOptions(std::string(GAME_SOURCE_DIR) + "/Resources", 1, 1), error)) {
         state.SkipWithError(error.c_str());
         return;
     }

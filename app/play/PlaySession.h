@@ -38,6 +38,15 @@ struct Options {
     std::map<std::string, double> remoteNumbers;
 };
 
+// The options of a plain run of one level: these data, this seed, a fresh writable directory.
+inline Options levelOptions(const std::string& resources, std::uint32_t seed, int level) {
+    Options options;
+    options.resources = resources;
+    options.seed = seed;
+    options.level = level;
+    return options;
+}
+
 // How an autoplay run ended.
 enum class Outcome { Won, Lost, MovesPlayed, Stuck, FrameCap };
 const char* outcomeName(Outcome outcome);

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "match/AlgorithmConnect.h"
+#include "match/AlgorithmGame.h"
 #include "match/Hud.h"
 #include "match/LayerGamePlay.h"
 #include "match/MainGame.h"
@@ -192,4 +193,24 @@ TEST_F(MatchTest, AChainDrawnWhenTheSceneGoesIsDroppedWithIt) {
     harness::press(cellPoint(0, 0), 1);
     EXPECT_EQ(AlgorithmConnect::getInstance()->selectedTiles.size(), 1u);
     harness::release(cellPoint(0, 0), 1);
+}
+
+// Screens that read the rules' game pointers after a game has gone (a late video reward)
+// find nothing rather than the freed level, HUD and effect node.
+TEST_F(MatchTest, TheRulesLetGoOfAGameThatHasGone) {
+    ASSERT_TRUE(startLevel(1));
+    AlgorithmGame* rules = AlgorithmGame::getInstance();
+    ASSERT_NE(rules->level, nullptr);
+    ASSERT_NE(rules->hud, nullptr);
+    ASSERT_NE(rules->effectNode, nullptr);
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    step();
+    step();
+    EXPECT_EQ(rules->level, nullptr);
+    EXPECT_EQ(rules->hud, nullptr);
+    EXPECT_EQ(rules->effectNode, nullptr);
+    // The next game points them at its own again.
+    ASSERT_TRUE(startLevel(1));
+    EXPECT_NE(rules->level, nullptr);
+    EXPECT_NE(rules->hud, nullptr);
 }

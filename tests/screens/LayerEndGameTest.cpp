@@ -52,7 +52,9 @@ TEST_F(LayerEndGameTest, WonScreenRecordsBestStarsTotalsCoinsAndTheLevelPassed) 
         EXPECT_EQ(replay->isVisible(), c.replayShown);
         auto* next = won->getChildByPath("layer_endgame/board/_btn_next");
         ASSERT_NE(next, nullptr);
-        if (!c.replayShown) EXPECT_EQ(next->getPositionX(), 0) << "next takes the middle";
+        if (!c.replayShown) {
+            EXPECT_EQ(next->getPositionX(), 0) << "next takes the middle";
+        }
         EXPECT_EQ(watch->isEnabled(), c.watchEnabled);
         EXPECT_TRUE(data->pendingChanges().empty()) << "saved";
     }

@@ -22,8 +22,6 @@
 
 namespace {
 
-engine::Scene* scene() { return engine::Director::getInstance()->getRunningScene(); }
-
 // rand() answers these in order, then 0 (a reel without a turn, a forced win of symbol 0).
 class ScriptedRand {
 public:
