@@ -32,8 +32,8 @@ bool scoreColour(int score, engine::Rgb& colour) {
 
 } // namespace
 
-// A score label that keeps the steps of its show, so showing again builds only the lead-in
-// wait and the sequence around them. The last step hands the label back to its pool.
+// A score label that keeps its show, so showing again builds nothing: only the lead-in wait
+// takes the new delay. The last step hands the label back to its pool.
 class ScoreLabelPool::ScoreLabel : public engine::Label {
 public:
     static ScoreLabel* create(ScoreLabelPool* pool) {
@@ -41,17 +41,19 @@ public:
         label->init();
         label->setBMFontFilePath(kScoreFont);
         label->fontColour_ = label->getColor();
-        label->pop_ = engine::ScaleTo::create(0, 1.2f);
-        label->rise_ = engine::MoveBy::create(0.1f, engine::Vec2(0, 10));
-        label->hold_ = engine::DelayTime::create(0.2f);
-        label->fade_ = engine::FadeOut::create(0.1f);
-        label->leave_ = engine::CallFunc::create([pool, label] { pool->giveBack(label); });
-        for (engine::Ref* step : label->steps()) step->retain();
+        label->lead_ = engine::DelayTime::create(0);
+        label->show_ = engine::Sequence::create(
+            label->lead_, engine::ScaleTo::create(0, 1.2f), engine::MoveBy::create(0.1f, engine::Vec2(0, 10)),
+            engine::DelayTime::create(0.2f), engine::FadeOut::create(0.1f),
+            engine::CallFunc::create([pool, label] { pool->giveBack(label); }));
+        label->lead_->retain();
+        label->show_->retain();
         label->autorelease();
         return label;
     }
     ~ScoreLabel() override {
-        for (engine::Ref* step : steps()) step->release();
+        show_->release();
+        lead_->release();
     }
 
     // The state a new label has, showing `score`.
@@ -64,19 +66,17 @@ public:
         setScale(0);
     }
 
+    // The whole show, waiting `delay` seconds first; stopped whenever the label is spare.
     engine::Sequence* showAfter(float delay) {
-        return engine::Sequence::create(engine::DelayTime::create(delay), pop_, rise_, hold_, fade_, leave_);
+        lead_->setDuration(delay < 0 ? 0 : delay);
+        show_->retime();
+        return show_;
     }
 
 private:
-    std::vector<engine::Ref*> steps() const { return {pop_, rise_, hold_, fade_, leave_}; }
-
     engine::Rgb fontColour_;
-    engine::ScaleTo* pop_ = nullptr;
-    engine::MoveBy* rise_ = nullptr;
-    engine::DelayTime* hold_ = nullptr;
-    engine::FadeOut* fade_ = nullptr;
-    engine::CallFunc* leave_ = nullptr;  // refers to the label without holding it
+    engine::DelayTime* lead_ = nullptr;  // the first part of show_
+    engine::Sequence* show_ = nullptr;   // its last part refers to the label without holding it
 };
 
 ScoreLabelPool::ScoreLabelPool() = default;
