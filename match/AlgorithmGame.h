@@ -16,6 +16,7 @@
 #include "engine/base/RefVector.h"
 #include "engine/base/Value.h"
 #include "match/ItemRow.h"
+#include "match/ScoreLabelPool.h"
 
 #include <string>
 #include <utility>
@@ -73,6 +74,7 @@ public:
     engine::RefVector<engine::Node> specialGemMarkers;
     engine::RefVector<engine::Sprite> colourSprites;
     MTile* lastBottleTile = nullptr;
+    ScoreLabelPool scoreLabels;            // the score labels that have run out, for the next scores
 
     // The first call creates the engine and loads the rules data.
     static AlgorithmGame* getInstance();

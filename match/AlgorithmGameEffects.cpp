@@ -3,7 +3,6 @@
 
 #include "board/Factory.h"
 #include "engine/actions/Actions.h"
-#include "engine/render/Label.h"
 #include "engine/render/ParticleSystem.h"
 #include "match/Hud.h"
 #include "services/Sound.h"
@@ -12,28 +11,8 @@
 
 namespace {
 
-constexpr const char* kScoreFont = "fonts/font_score_show.fnt";
 // How long an effect layout stays on the board, in seconds.
 constexpr float kEffectLife = 0.5f;
-
-// The label colour of a score; false for the font's own colour.
-bool scoreColour(int score, engine::Rgb& colour) {
-    struct Band {
-        int from;
-        engine::Rgb colour;
-    };
-    static const Band bands[] = {
-        {750, {255, 13, 0}},  {450, {158, 0, 255}}, {400, {255, 0, 170}}, {350, {255, 135, 0}},
-        {300, {144, 255, 0}}, {250, {0, 255, 56}},  {200, {0, 255, 164}},
-    };
-    for (const Band& band : bands) {
-        if (score >= band.from) {
-            colour = band.colour;
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -41,16 +20,7 @@ void AlgorithmGame::addLabelScore(int score, const engine::Vec2& position, float
     if (score < 1) return;
     if (hud) hud->setValueAttr("score", hud->getValueAttr("score", engine::Value(0)) + score);
     if (!effectNode) return;
-    engine::Label* label = engine::Label::createWithBMFont(kScoreFont, std::to_string(score));
-    engine::Rgb colour;
-    if (scoreColour(score, colour)) label->setColor(colour);
-    label->setPosition(position);
-    label->setScale(0);
-    effectNode->addChild(label, 2);
-    label->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::ScaleTo::create(0, 1.2f),
-                                              engine::MoveBy::create(0.1f, engine::Vec2(0, 10)),
-                                              engine::DelayTime::create(0.2f), engine::FadeOut::create(0.1f),
-                                              engine::RemoveSelf::create()));
+    scoreLabels.show(effectNode, score, position, delay);
 }
 
 void AlgorithmGame::addParticleNode(const std::string& layoutPath, const std::string& soundKey,

@@ -153,10 +153,10 @@ void showLineEffect(engine::Node* effectNode, const char* layout, const engine::
     effect->setPosition(position);
     effect->setRotation(rotation);
     effectNode->addChild(effect);
-    const std::string path = layout;
+    // `layout` is one of the constant paths above, so the step keeps the pointer alone.
     effect->runAction(engine::Sequence::create(engine::DelayTime::create(kLineEffectLife),
-                                               engine::CallFunc::create([effect, path] {
-                                                   Factory::addToStore(path, effect);  // retains it first
+                                               engine::CallFunc::create([effect, layout] {
+                                                   Factory::addToStore(layout, effect);  // retains it first
                                                    effect->removeFromParentAndCleanup(false);
                                                })));
 }

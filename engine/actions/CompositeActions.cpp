@@ -69,6 +69,15 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
     return initWithDuration(total);
 }
 
+void Sequence::retime() {
+    float total = 0;
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        total += actions_[i]->getDuration();
+        ends_[i] = total;
+    }
+    initWithDuration(total);
+}
+
 Sequence::~Sequence() { releaseAll(actions_); }
 
 Sequence* Sequence::clone() const { return createWithVector(clones(actions_)); }

@@ -29,6 +29,9 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    // Takes the parts' durations again after one of them was given a new one, so a sequence
+    // that is kept and run again need not be rebuilt. Not while it runs.
+    void retime();
 
 private:
     static Sequence* createUntilNull(const std::vector<FiniteTimeAction*>& actions);

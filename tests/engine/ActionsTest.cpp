@@ -279,6 +279,25 @@ TEST_F(ActionsTest, CloneIsIndependentOfTheOriginal) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ActionsTest, AKeptSequenceRunsAgainWithAPartsNewDuration) {
+    // A sequence kept after it ran, its lead-in delay changed and retimed: it fires on the
+    // frame a sequence built anew with that delay fires, each time it runs.
+    std::vector<int> frames;
+    int frame = 0;
+    DelayTime* lead = DelayTime::create(0.5f);
+    Sequence* kept = Sequence::create(lead, CallFunc::create([&] { frames.push_back(frame); }), nullptr);
+    kept->retain();
+    for (float delay : {0.5f, 0.125f, 0.75f, 0.0f}) {
+        lead->setDuration(delay);
+        kept->retime();
+        EXPECT_FLOAT_EQ(kept->getDuration(), delay);
+        node->runAction(kept);
+        for (frame = 1; frame <= 64; ++frame) step(harness::kExactDt);
+    }
+    kept->release();
+    EXPECT_EQ(frames, (std::vector<int>{32, 8, 48, 1}));
+}
+
 TEST_F(ActionsTest, ActionRunFromAnActionStartsNextFrame) {
     std::vector<std::string> log;
     node->runAction(CallFunc::create([&] {
