@@ -174,8 +174,9 @@ TEST_F(LineClear, TableOfClears) {
         }
         for (int col = 0; col < 8; ++col)
             for (int row = 0; row < c.rows + 2; ++row)
-                if (col >= c.columns || row >= c.rows)
+                if (col >= c.columns || row >= c.rows) {
                     EXPECT_TRUE(at(col, row)->waitingErase.empty()) << "outside the window: (" << col << ", " << row << ")";
+                }
         EXPECT_EQ(watchLabels(), c.labels);
         clearEffects();
     }

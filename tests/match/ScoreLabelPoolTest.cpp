@@ -58,7 +58,9 @@ TEST_F(ScoreLabelPoolTest, AReusedLabelShowsWhatANewOneShowsFrameByFrame) {
         pool.show(effects, show.score, show.position, show.delay);
         engine::Label* pooled = newestLabel(effects, nullptr);
         ASSERT_NE(pooled, nullptr);
-        if (previous) EXPECT_EQ(pooled, previous) << "the spare label is taken again";
+        if (previous) {
+            EXPECT_EQ(pooled, previous) << "the spare label is taken again";
+        }
         EXPECT_EQ(pool.spareCount(), 0u);
         const engine::Rgb red{255, 13, 0};
         const engine::Rgb* colour = show.coloured ? &band300 : (show.score >= 750 ? &red : nullptr);
