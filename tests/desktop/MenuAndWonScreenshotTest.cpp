@@ -42,17 +42,14 @@ protected:
         DesktopTest::TearDown();
     }
     static engine::Node* under(engine::Node* root, const std::string& path) {
-        engine::Node* node = root ? root->getChildByPath(path) : nullptr;
-        EXPECT_NE(node, nullptr) << path;
-        return node;
+        return screen_shots::nodeUnder(root, path);
     }
     void expectDrawn(engine::Node* root, const std::vector<std::string>& paths) {
         for (const std::string& path : paths) {
             SCOPED_TRACE(path);
             engine::Node* node = under(root, path);
             if (!node) continue;
-            EXPECT_TRUE(screen_shots::onScreen(screen_shots::worldBox(node), VisibleRect::getVisibleHeight()));
-            EXPECT_GE(screen_shots::pointsDrawnBy(*host, node), 4) << "draws where it stands";
+            screen_shots::expectDrawnWhereItStands(*host, node, VisibleRect::getVisibleHeight());
         }
     }
 };

@@ -45,15 +45,11 @@ protected:
         DesktopTest::TearDown();
     }
     static engine::Node* under(engine::Node* root, const std::string& path) {
-        engine::Node* node = root ? root->getChildByPath(path) : nullptr;
-        EXPECT_NE(node, nullptr) << path;
-        return node;
+        return screen_shots::nodeUnder(root, path);
     }
     void expectDrawn(engine::Node* node, const std::string& what) {
         SCOPED_TRACE(what);
-        ASSERT_NE(node, nullptr);
-        EXPECT_TRUE(screen_shots::onScreen(screen_shots::worldBox(node), VisibleRect::getVisibleHeight()));
-        EXPECT_GE(screen_shots::pointsDrawnBy(*host, node), 4) << "draws where it stands";
+        screen_shots::expectDrawnWhereItStands(*host, node, VisibleRect::getVisibleHeight());
     }
     // The goal popup of `level` (the first one not yet passed) over page 1, its "in" played.
     LayerMissionInfo* openGoal(int level = 2) {
