@@ -1,7 +1,7 @@
 // The lives popup: its row labels and their letter colours, the two coin purchases, the
 // video life, the callbacks after each purchase and on closing, and late video outcomes.
 
-#include "LevelMapFixture.h"
+#include "PopupOverMapFixture.h"
 
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
@@ -15,30 +15,19 @@
 #include "services/UserData.h"
 #include "services/Utils.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using engine::ui::TouchEventType;
 
-engine::Scene* scene() { return engine::Director::getInstance()->getRunningScene(); }
+using popup_test::scene;
+using popup_test::toastText;
 
-std::string toastText() {
-    engine::Node* toast = scene()->getChildByName(Utils::kToastName);
-    auto* label = toast ? dynamic_cast<engine::ui::Text*>(toast->getChildByName("lbText")) : nullptr;
-    return label ? label->getString() : std::string();
-}
-
-class LayerBuyLiveTest : public LevelMapTest {
+class LayerBuyLiveTest : public PopupOverMapTest {
 protected:
     void SetUp() override {
-        LevelMapTest::SetUp();
-        // The save file of this test's writable folder.
-        SaveXml::destroyInstance();
-        UserData::resetForTests();
-        DailyEvents::resetForTests();
+        PopupOverMapTest::SetUp();
         DailyEvents::share()->setBonusLifeMax(5);
         DailyEvents::share()->setCurrentLife(2);
     }
@@ -49,12 +38,6 @@ protected:
         popup->addToCurrentScene();
         runFrames(20);
         return popup;
-    }
-    std::string saveFile() const {
-        std::ifstream in(writableDir() + "com_ro_vel.xml", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
     std::string label(LayerBuyLive* popup, int row) { return popup->rowLabel(row)->getString(); }
     static void tapRow(LayerBuyLive* popup, int row) {

@@ -2,7 +2,7 @@
 // out), later offers by video with the close button after the remote delay, both reward
 // types, one offer per parent, and a video ending after the offer is gone.
 
-#include "LevelMapFixture.h"
+#include "PopupOverMapFixture.h"
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -16,30 +16,19 @@
 #include "services/UserData.h"
 #include "services/Utils.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using engine::ui::TouchEventType;
 
-engine::Scene* scene() { return engine::Director::getInstance()->getRunningScene(); }
+using popup_test::scene;
+using popup_test::toastText;
 
-std::string toastText() {
-    engine::Node* toast = scene()->getChildByName(Utils::kToastName);
-    auto* label = toast ? dynamic_cast<engine::ui::Text*>(toast->getChildByName("lbText")) : nullptr;
-    return label ? label->getString() : std::string();
-}
-
-class NodeWatchAdGetCoinTest : public LevelMapTest {
+class NodeWatchAdGetCoinTest : public PopupOverMapTest {
 protected:
     void SetUp() override {
-        LevelMapTest::SetUp();
-        // The save file of this test's writable folder.
-        SaveXml::destroyInstance();
-        UserData::resetForTests();
-        DailyEvents::resetForTests();
+        PopupOverMapTest::SetUp();
         // No game runs here: the analytics of the free gift have no HUD to read.
         AlgorithmGame::getInstance()->hud = nullptr;
         parent = engine::Node::create();
@@ -64,12 +53,6 @@ protected:
     static void watch(NodeWatchAdGetCoin* offer) {
         offer->cb_watch(offer->watchButton, TouchEventType::BEGAN);
         offer->cb_watch(offer->watchButton, TouchEventType::ENDED);
-    }
-    std::string saveFile() const {
-        std::ifstream in(writableDir() + "com_ro_vel.xml", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
     bool onParent() const { return parent->getChildByName("NodeWatchAdGetCoin") != nullptr; }
     engine::Node* parent = nullptr;
