@@ -45,13 +45,6 @@ protected:
         (popup->*handler)(popup->rowButton(row), TouchEventType::BEGAN);
         (popup->*handler)(popup->rowButton(row), TouchEventType::ENDED);
     }
-    void videoEnds(bool completed) {
-        engine::ValueMap answer;
-        answer["isComplete"] = engine::Value(completed);
-        answer["rewardValue"] = engine::Value(1);
-        KvAdsManager::getInstance()->showRewardAdComplete(nullptr, engine::Value(answer));
-        step();
-    }
     int callbacksRun = 0;
 };
 

@@ -43,13 +43,6 @@ protected:
         engine::SettingsStore::getInstance()->setBoolForKey(NodeWatchAdGetCoin::kFreeTakenKey, true);
     }
     void videoReady(bool ready) { host->answer("com/kovira/lib/KvUtils", "isRewardAdReady", "()Z", engine::Value(ready)); }
-    void videoEnds(bool completed) {
-        engine::ValueMap answer;
-        answer["isComplete"] = engine::Value(completed);
-        answer["rewardValue"] = engine::Value(1);
-        KvAdsManager::getInstance()->showRewardAdComplete(nullptr, engine::Value(answer));
-        step();
-    }
     static void watch(NodeWatchAdGetCoin* offer) {
         offer->cb_watch(offer->watchButton, TouchEventType::BEGAN);
         offer->cb_watch(offer->watchButton, TouchEventType::ENDED);

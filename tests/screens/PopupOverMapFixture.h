@@ -1,13 +1,15 @@
 #pragma once
 // The popup tests' fixture: the level-map fixture with saved progress, lives and daily
 // events started afresh from this test's writable folder, and what the tests read back
-// (the save file as it stands on disk, the running scene, the toast's text).
+// (the save file as it stands on disk, the running scene, the toast's text), and the
+// host's answer to a rewarded video.
 
 #include "LevelMapFixture.h"
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "platform/KvAdsManager.h"
 #include "services/DailyEvents.h"
 #include "services/SaveXml.h"
 #include "services/UserData.h"
@@ -45,5 +47,13 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
+    }
+    // The host's answer to a rewarded video: watched to the end or closed early.
+    void videoEnds(bool completed) {
+        engine::ValueMap answer;
+        answer["isComplete"] = engine::Value(completed);
+        answer["rewardValue"] = engine::Value(1);
+        KvAdsManager::getInstance()->showRewardAdComplete(nullptr, engine::Value(answer));
+        step();
     }
 };
