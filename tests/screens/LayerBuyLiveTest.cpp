@@ -8,7 +8,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/LabelWidget.h"
 #include "engine/ui/Text.h"
-#include "platform/KvAdsManager.h"
 #include "screens/popups/LayerBuyLive.h"
 #include "services/DailyEvents.h"
 #include "services/SaveXml.h"

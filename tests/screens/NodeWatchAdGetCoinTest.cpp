@@ -9,7 +9,6 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "match/AlgorithmGame.h"
-#include "platform/KvAdsManager.h"
 #include "screens/popups/NodeWatchAdGetCoin.h"
 #include "services/DailyEvents.h"
 #include "services/SaveXml.h"
