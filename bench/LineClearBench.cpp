@@ -4,21 +4,18 @@
 // clears). One iteration is the whole resolution: scores, erase timers, every chained clear
 // and, in the first case, the effect layouts and score labels it puts on the effect node;
 // the second case leaves the effect node out, which measures the rules' own work.
-#include "board/BoardData.h"
+#include "BenchBoard.h"
+
 #include "board/Gem.h"
 #include "board/Level.h"
 #include "board/MTile.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/FileUtils.h"
 #include "match/AlgorithmGame.h"
-#include "services/GameConstants.h"
-#include "services/MConfig.h"
 
 #include "support/EngineHarness.h"
 
@@ -31,36 +28,12 @@ const char* const kSpecials[] = {"row", "column", "gun_45", "gun_135", "gun_225"
 // The first shipped level of at least 8 by 9 cells, emptied, its window 8 by 9, every cell a
 // special gem; null when none loads.
 Level* boardOfSpecials() {
-    static bool loaded = false;
-    engine::FileUtils::getInstance()->setResourceRoot(std::string(GAME_SOURCE_DIR) + "/Resources");
-    if (!loaded) {
-        engine::setLogSink([](const std::string&) {});  // no sprite sheets are loaded here
-        MConfig::loadXmlFile();
-        ::loadBoardData();
-        loaded = true;
-    }
-    for (int number = 1; number <= 40; ++number) {
-        Level* level = Level::create(number);
-        if (!level) continue;
-        if (level->getAttr<int>(LEVEL_NUMBER_COLUMN) >= 8 && level->getAttr<int>(LEVEL_NUMBER_ROW) >= 9) {
-            for (MTile* cell : level->allTiles) cell->reset();
-            level->setAttr<int>(LEVEL_START_COLUMN, 0);
-            level->setAttr<int>(LEVEL_END_COLUMN, 8);
-            level->setAttr<int>(LEVEL_START_ROW, 0);
-            level->setAttr<int>(LEVEL_END_ROW, 9);
-            level->updateAllTilesInScene();
-            for (MTile* cell : level->tilesInScene) {
-                cell->setCorrectPosition();
-                Gem* gem = cell->addChild<Gem*>(std::string("red"));
-                const int c = static_cast<int>(cell->coord.x), r = static_cast<int>(cell->coord.y);
-                gem->state = kSpecials[(c + 2 * r) % 6];
-                gem->setFrameDefault(0);
-            }
-            return level;
-        }
-        level->release();
-    }
-    return nullptr;
+    return bench_board::fullWindowLevel([](MTile* cell) {
+        Gem* gem = cell->addChild<Gem*>(std::string("red"));
+        const int c = static_cast<int>(cell->coord.x), r = static_cast<int>(cell->coord.y);
+        gem->state = kSpecials[(c + 2 * r) % 6];
+        gem->setFrameDefault(0);
+    });
 }
 
 void crossThroughABoardOfSpecials(benchmark::State& state, bool drawn) {

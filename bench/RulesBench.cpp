@@ -1,19 +1,16 @@
 // Rules engine: one settling pass over a full shown window (8 by 9, every cell a gem at rest,
 // the pass a settling frame pays), and the resolution of a ten-cell chain holding a row gem
 // (scores, erase timers, neighbour hits, a marker and the row clear), on a bare level.
-#include "board/BoardData.h"
+#include "BenchBoard.h"
+
 #include "board/Gem.h"
 #include "board/Level.h"
 #include "board/MTile.h"
-#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
-#include "engine/services/FileUtils.h"
 #include "match/AlgorithmGame.h"
 #include "match/AlgorithmTransform.h"
-#include "services/GameConstants.h"
-#include "services/MConfig.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,33 +19,7 @@ namespace {
 // The first shipped level at least 8 by 9, emptied and refilled with red gems in a window of
 // 8 by 9 cells; null when none loads.
 Level* fullWindowLevel() {
-    static bool loaded = false;
-    engine::FileUtils::getInstance()->setResourceRoot(std::string(GAME_SOURCE_DIR) + "/Resources");
-    if (!loaded) {
-        engine::setLogSink([](const std::string&) {});  // no sprite sheets are loaded here
-        MConfig::loadXmlFile();
-        ::loadBoardData();
-        loaded = true;
-    }
-    for (int number = 1; number <= 40; ++number) {
-        Level* level = Level::create(number);
-        if (!level) continue;
-        if (level->getAttr<int>(LEVEL_NUMBER_COLUMN) >= 8 && level->getAttr<int>(LEVEL_NUMBER_ROW) >= 9) {
-            for (MTile* cell : level->allTiles) cell->reset();
-            level->setAttr<int>(LEVEL_START_COLUMN, 0);
-            level->setAttr<int>(LEVEL_END_COLUMN, 8);
-            level->setAttr<int>(LEVEL_START_ROW, 0);
-            level->setAttr<int>(LEVEL_END_ROW, 9);
-            level->updateAllTilesInScene();
-            for (MTile* cell : level->tilesInScene) {
-                cell->setCorrectPosition();
-                cell->addChild<Gem*>(std::string("red"));
-            }
-            return level;
-        }
-        level->release();
-    }
-    return nullptr;
+    return bench_board::fullWindowLevel([](MTile* cell) { cell->addChild<Gem*>(std::string("red")); });
 }
 
 void BM_RulesSettlePassFullWindow(benchmark::State& state) {

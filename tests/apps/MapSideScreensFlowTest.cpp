@@ -1,76 +1,19 @@
 // Golden flows of the level map's side screens through the play tool from the launch:
 // lives bought at zero lives from the map, and a settings switch kept after the program
 // starts again on the same writable folder.
-#include "ToolRun.h"
+#include "PlayRun.h"
 
 #include <rapidjson/document.h>
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace {
 
-// A saved value as the game writes it: zlib-compressed, then Base64.
-std::string stored(const std::string& value) {
-    uLongf size = compressBound(uLong(value.size()));
-    std::vector<unsigned char> packed(size);
-    compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(value.data()), uLong(value.size()), 9);
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (uLongf i = 0; i < size; i += 3) {
-        const unsigned n = (unsigned(packed[i]) << 16) | (i + 1 < size ? unsigned(packed[i + 1]) << 8 : 0u) |
-                           (i + 2 < size ? unsigned(packed[i + 2]) : 0u);
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += i + 1 < size ? alphabet[(n >> 6) & 63] : '=';
-        out += i + 2 < size ? alphabet[n & 63] : '=';
-    }
-    return out;
-}
-
-struct Folder {
-    Folder() {
-        char pattern[] = "/tmp/map-flows-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    void save(const std::vector<std::pair<std::string, std::string>>& values) const {
-        std::ofstream file(path + "/com_ro_vel.xml");
-        file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ro_vel>";
-        for (const auto& [key, value] : values) file << "<" << key << ">" << stored(value) << "</" << key << ">";
-        file << "</ro_vel>\n";
-    }
-    // Runs the play tool from the launch on this folder with `script`.
-    apps_test::ToolRun play(const std::string& script, const std::string& extra = "") const {
-        const std::string file = path + "/script.txt";
-        std::ofstream(file) << script;
-        return apps_test::runTool(PLAY_TOOL, "--boot " + extra + " --writable '" + path + "' --script '" + file + "'");
-    }
-    std::string path;
-};
-
-std::vector<rapidjson::Document> states(const std::string& out) {
-    std::vector<rapidjson::Document> docs;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        docs.emplace_back();
-        docs.back().Parse(line.c_str());
-    }
-    return docs;
-}
+using apps_test::PlayFolder;
+using apps_test::playStates;
 
 bool hasPopup(const rapidjson::Document& state, const char* name) {
     for (const auto& popup : state["popups"].GetArray())
@@ -86,7 +29,7 @@ const char* const kToTheMap = "seconds 1.1\nseconds 0.6\ntap _btn_play\nseconds 
 } // namespace
 
 TEST(MapSideScreensFlow, LivesBoughtAtZeroLivesFromTheMap) {
-    Folder folder;
+    PlayFolder folder;
     // The play tool's clock: 15 January 12:00 UTC, 36331200 s into the lives clock; the next
     // life is half an hour away, so none is earned during the run.
     folder.save({{"number_start1", "3"}, {"level_passed", "2"}, {"coincoincoin", "1000"},
@@ -97,7 +40,7 @@ TEST(MapSideScreensFlow, LivesBoughtAtZeroLivesFromTheMap) {
                         "node_2/btnBuy\nstate\ntap " + popup + "_btn_close\nseconds 0.6\ntap button\nseconds 0.5\nstate\n",
                     "--remote default_life=5");
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<rapidjson::Document> docs = states(run.out);
+    const std::vector<rapidjson::Document> docs = playStates(run.out);
     ASSERT_EQ(docs.size(), 4u) << run.out;
     EXPECT_STREQ(docs[0]["scene"].GetString(), "LayerSelectLevel");
     EXPECT_EQ(docs[0]["lives"].GetInt(), 0);
@@ -117,12 +60,12 @@ TEST(MapSideScreensFlow, LivesBoughtAtZeroLivesFromTheMap) {
 }
 
 TEST(MapSideScreensFlow, ASettingsSwitchIsKeptAfterTheProgramStartsAgain) {
-    Folder folder;
+    PlayFolder folder;
     folder.save({{"number_start1", "3"}, {"level_passed", "2"}});
     const std::string openSettings = std::string(kToTheMap) + "tap _btn_setting\nseconds 0.5\n";
     const apps_test::ToolRun first = folder.play(openSettings + "state\ntap btnMusic\nstate\n");
     ASSERT_EQ(first.status, 0) << first.err;
-    const std::vector<rapidjson::Document> before = states(first.out);
+    const std::vector<rapidjson::Document> before = playStates(first.out);
     ASSERT_EQ(before.size(), 2u) << first.out;
     EXPECT_TRUE(hasPopup(before[0], "LayerSetting"));
     EXPECT_TRUE(before[0]["music"].GetBool());
@@ -131,7 +74,7 @@ TEST(MapSideScreensFlow, ASettingsSwitchIsKeptAfterTheProgramStartsAgain) {
 
     const apps_test::ToolRun second = folder.play("state\n" + openSettings + "tap btnMusic\nstate\n");
     ASSERT_EQ(second.status, 0) << second.err;
-    const std::vector<rapidjson::Document> after = states(second.out);
+    const std::vector<rapidjson::Document> after = playStates(second.out);
     ASSERT_EQ(after.size(), 2u) << second.out;
     EXPECT_FALSE(after[0]["music"].GetBool()) << "read from the settings store at start";
     EXPECT_TRUE(after[1]["music"].GetBool()) << "switched back on";

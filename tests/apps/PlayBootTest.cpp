@@ -1,21 +1,15 @@
 // The play tool from the launch (--boot): the first run goes into level 1, a player with a
 // star sees the menu and reaches the level map; the script's host and clock lines; the
 // state's scene, coins, lives and the saved values as the file on disk holds them.
+#include "PlayRun.h"
+
 #include "app/play/PlayScript.h"
 
 #include <rapidjson/document.h>
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,81 +17,10 @@ namespace {
 using play::Command;
 using play::CommandKind;
 
-struct BootRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-BootRun runPlay(const std::string& args, const std::string& script) {
-    static int counter = 0;
-    const std::string base =
-        ::testing::TempDir() + "play_boot_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-    std::ofstream(base + ".in") << script;
-    const std::string command = std::string("'") + PLAY_TOOL + "' " + args + " < '" + base + ".in' > '" + base +
-                                ".out' 2> '" + base + ".err'";
-    BootRun run;
-    const int status = std::system(command.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readAll(base + ".out");
-    run.err = readAll(base + ".err");
-    for (const char* ext : {".in", ".out", ".err"}) std::remove((base + ext).c_str());
-    return run;
-}
-
-// Every state line the run printed.
-std::vector<rapidjson::Document> states(const std::string& out) {
-    std::vector<rapidjson::Document> docs;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        docs.emplace_back();
-        docs.back().Parse(line.c_str());
-    }
-    return docs;
-}
-
-// A save file as the game writes it: each value zlib-compressed, then Base64.
-std::string stored(const std::string& value) {
-    uLongf size = compressBound(uLong(value.size()));
-    std::vector<unsigned char> packed(size);
-    compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(value.data()), uLong(value.size()), 9);
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (uLongf i = 0; i < size; i += 3) {
-        const unsigned n = (unsigned(packed[i]) << 16) | (i + 1 < size ? unsigned(packed[i + 1]) << 8 : 0u) |
-                           (i + 2 < size ? unsigned(packed[i + 2]) : 0u);
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += i + 1 < size ? alphabet[(n >> 6) & 63] : '=';
-        out += i + 2 < size ? alphabet[n & 63] : '=';
-    }
-    return out;
-}
-
-struct WritableDir {
-    WritableDir() {
-        char pattern[] = "/tmp/play-boot-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~WritableDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    void save(const std::vector<std::pair<std::string, std::string>>& values) const {
-        std::ofstream file(path + "/com_ro_vel.xml");
-        file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ro_vel>";
-        for (const auto& [key, value] : values) file << "<" << key << ">" << stored(value) << "</" << key << ">";
-        file << "</ro_vel>\n";
-    }
-    std::string path;
-};
+using apps_test::PlayFolder;
+using apps_test::playStates;
+using apps_test::runPlay;
+using apps_test::ToolRun;
 
 TEST(PlayBootScript, HostAndClockLines) {
     struct Case {
@@ -139,9 +62,9 @@ TEST(PlayBootScript, HostAndClockLines) {
 }
 
 TEST(PlayBoot, AFirstRunGoesFromTheSplashStraightIntoLevelOne) {
-    const BootRun run = runPlay("--boot --seed 4 --script -", "state\nseconds 0.9\nstate\nseconds 0.2\nstate\n");
+    const ToolRun run = runPlay("--boot --seed 4 --script -", "state\nseconds 0.9\nstate\nseconds 0.2\nstate\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<rapidjson::Document> docs = states(run.out);
+    const std::vector<rapidjson::Document> docs = playStates(run.out);
     ASSERT_EQ(docs.size(), 3u) << run.out;
     EXPECT_STREQ(docs[0]["scene"].GetString(), "SplashLayer");
     EXPECT_STREQ(docs[1]["scene"].GetString(), "SplashLayer") << "one second of splash";
@@ -156,12 +79,12 @@ TEST(PlayBoot, AFirstRunGoesFromTheSplashStraightIntoLevelOne) {
 }
 
 TEST(PlayBoot, APlayerWithAStarGoesThroughTheMenuToTheLevelMap) {
-    WritableDir dir;
+    PlayFolder dir;
     dir.save({{"number_start1", "3"}, {"level_passed", "2"}});
-    const BootRun run = runPlay("--boot --writable '" + dir.path + "' --script -",
+    const ToolRun run = runPlay("--boot --writable '" + dir.path + "' --script -",
                             "seconds 1.1\nstate\nseconds 0.6\ntap _btn_play\nseconds 1.5\nstate\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<rapidjson::Document> docs = states(run.out);
+    const std::vector<rapidjson::Document> docs = playStates(run.out);
     ASSERT_EQ(docs.size(), 2u) << run.out;
     EXPECT_STREQ(docs[0]["scene"].GetString(), "LayerMenu");
     ASSERT_TRUE(docs[0]["saved"].HasMember("number_start1"));
@@ -173,11 +96,11 @@ TEST(PlayBoot, APlayerWithAStarGoesThroughTheMenuToTheLevelMap) {
 
 TEST(PlayBoot, HostMessagesAndTheClockReachTheGame) {
     // A message nobody waits for changes nothing; the clock moves on without a frame.
-    const BootRun run = runPlay("--boot --script -",
+    const ToolRun run = runPlay("--boot --script -",
                             "seconds 1.1\nstate\nhost showRewardAdComplete {\"isComplete\":true,\"rewardValue\":1}\n"
                             "clock +7200\nstate\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<rapidjson::Document> docs = states(run.out);
+    const std::vector<rapidjson::Document> docs = playStates(run.out);
     ASSERT_EQ(docs.size(), 2u);
     EXPECT_EQ(docs[1]["frame"].GetInt(), docs[0]["frame"].GetInt() + 1) << "host runs one frame, clock none";
     EXPECT_STREQ(docs[1]["scene"].GetString(), "LayerGamePlay");

@@ -4,6 +4,8 @@
 //
 // Golden files live in tests/fixtures/play; after a deliberate change of the rules or the
 // levels, run the suite with PLAY_GOLDEN_UPDATE=1 to write them again, and review the diff.
+#include "PlayRun.h"
+
 #include "app/play/PlayScript.h"
 
 #include <rapidjson/document.h>
@@ -17,7 +19,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -97,37 +98,14 @@ TEST(PlayScript, BadLinesAreRefusedWithTheirLineNumber) {
 
 // --- the program --------------------------------------------------------------------------
 
-struct PlayRun {
-    int status = -1;
-    std::string out;  // standard output
-    std::string err;  // standard error
-};
+using apps_test::runPlay;
+using apps_test::ToolRun;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// Runs the tool with `args`, the script text on standard input.
-PlayRun runPlay(const std::string& args, const std::string& script = "") {
-    static int counter = 0;
-    const std::string base = ::testing::TempDir() + "play_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-    {
-        std::ofstream(base + ".in") << script;
-    }
-    const std::string command = std::string("'") + PLAY_TOOL + "' " + args + " < '" + base + ".in' > '" + base +
-                                ".out' 2> '" + base + ".err'";
-    PlayRun run;
-    const int status = std::system(command.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readFile(base + ".out");
-    run.err = readFile(base + ".err");
-    std::remove((base + ".in").c_str());
-    std::remove((base + ".out").c_str());
-    std::remove((base + ".err").c_str());
-    return run;
 }
 
 rapidjson::Document lastState(const std::string& out) {
@@ -174,7 +152,7 @@ class PlayGolden : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(PlayGolden, EndsInItsRecordedState) {
     const Golden& g = GetParam();
-    PlayRun run = runPlay("--level " + std::to_string(g.level) + " --seed " + std::to_string(g.seed) + " --script -",
+    ToolRun run = runPlay("--level " + std::to_string(g.level) + " --seed " + std::to_string(g.seed) + " --script -",
                           g.script);
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string path = std::string(GAME_FIXTURES_DIR) + "/play/" + g.name + ".jsonl";
@@ -191,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(PlayTool, PlayGolden, ::testing::ValuesIn(kGoldens),
                          [](const ::testing::TestParamInfo<Golden>& info) { return std::string(info.param.name); });
 
 TEST(PlayTool, AChainTakesAMoveScoresAndRefillsTheBoard) {
-    PlayRun run = runPlay("--level 1 --seed 3 --script -", "state\ndrag 1,3 2,3 3,3 4,3\nidle\nstate\n");
+    ToolRun run = runPlay("--level 1 --seed 3 --script -", "state\ndrag 1,3 2,3 3,3 4,3\nidle\nstate\n");
     ASSERT_EQ(run.status, 0) << run.err;
     std::istringstream lines(run.out);
     std::string first;
@@ -224,16 +202,16 @@ TEST(PlayTool, AChainTakesAMoveScoresAndRefillsTheBoard) {
 
 TEST(PlayTool, TheSeedDecidesTheRunAndRepeats) {
     const std::string script = "drag 1,3 2,3 3,3 4,3\nidle\nstate\n";
-    PlayRun a = runPlay("--level 3 --seed 5 --script -", script);
-    PlayRun b = runPlay("--level 3 --seed 5 --script -", script);
-    PlayRun c = runPlay("--level 3 --seed 6 --script -", script);
+    ToolRun a = runPlay("--level 3 --seed 5 --script -", script);
+    ToolRun b = runPlay("--level 3 --seed 5 --script -", script);
+    ToolRun c = runPlay("--level 3 --seed 6 --script -", script);
     ASSERT_EQ(a.status, 0);
     EXPECT_EQ(a.out, b.out);
     EXPECT_NE(a.out, c.out);
 }
 
 TEST(PlayTool, AutoplayPlaysTheFirstLevelToAWin) {
-    PlayRun run = runPlay("--level 1 --seed 2 --autoplay 100");
+    ToolRun run = runPlay("--level 1 --seed 2 --autoplay 100");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("level 1: won after"), std::string::npos) << run.err;
     rapidjson::Document state = lastState(run.out);
@@ -246,7 +224,7 @@ TEST(PlayTool, AutoplayPlaysTheFirstLevelToAWin) {
 }
 
 TEST(PlayTool, AutoplayStopsAfterTheMovesAsked) {
-    PlayRun run = runPlay("--level 2 --seed 1 --autoplay 2");
+    ToolRun run = runPlay("--level 2 --seed 1 --autoplay 2");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("moves played after 2 moves"), std::string::npos) << run.err;
     EXPECT_EQ(lastState(run.out)["limit"]["value"].GetInt(), 16);
@@ -256,11 +234,11 @@ TEST(PlayTool, ATapOnTheHudsPauseButtonHaltsPlay) {
     // The pause button, found by name below the scene; a chain drawn under the pause
     // popup takes no move.
     // (Row 4 of this seed's first board holds three blue gems in columns 3 to 5.)
-    PlayRun played = runPlay("--level 2 --seed 1 --script -", "frames 30\ndrag 3,4 4,4 5,4\nidle\nstate\n");
+    ToolRun played = runPlay("--level 2 --seed 1 --script -", "frames 30\ndrag 3,4 4,4 5,4\nidle\nstate\n");
     ASSERT_EQ(played.status, 0) << played.err;
     EXPECT_EQ(lastState(played.out)["limit"]["value"].GetInt(), 17);
 
-    PlayRun run = runPlay("--level 2 --seed 1 --script -",
+    ToolRun run = runPlay("--level 2 --seed 1 --script -",
                           "frames 30\ntap _btn_menu\ndrag 3,4 4,4 5,4\nidle\nstate\n");
     ASSERT_EQ(run.status, 0) << run.err;
     rapidjson::Document paused = lastState(run.out);
@@ -297,7 +275,7 @@ TEST(PlayTool, ThePhaseDataMirrorsTheBoardsObjects) {
     int listed = 0;
     for (int levelNumber : {19, 20}) {
         SCOPED_TRACE("level " + std::to_string(levelNumber));
-        PlayRun run = runPlay("--level " + std::to_string(levelNumber) + " --seed 2 --autoplay 2");
+        ToolRun run = runPlay("--level " + std::to_string(levelNumber) + " --seed 2 --autoplay 2");
         ASSERT_EQ(run.status, 0) << run.err;
         rapidjson::Document state = lastState(run.out);
         ASSERT_FALSE(state.HasParseError());
@@ -355,7 +333,7 @@ TEST(PlayTool, FailuresAreReportedClearly) {
         {"--seed -2 --autoplay 3", "", 1, "bad seed"},
     };
     for (const Case& c : cases) {
-        PlayRun run = runPlay(c.args, c.script);
+        ToolRun run = runPlay(c.args, c.script);
         EXPECT_EQ(run.status, c.status) << c.args << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
     }

@@ -1,76 +1,21 @@
 // Golden flows of the slot machine and the move tutorial through the play tool from the
 // launch: three spins of a day (free, then 10 coins, then 20) each paying by the table,
 // and level 1's guided chain refusing touches off its path and resolving on it.
-#include "ToolRun.h"
+#include "PlayRun.h"
 
 #include "screens/slot/SlotRules.h"
 
 #include <rapidjson/document.h>
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace {
 
-// A saved value as the game writes it: zlib-compressed, then Base64.
-std::string stored(const std::string& value) {
-    uLongf size = compressBound(uLong(value.size()));
-    std::vector<unsigned char> packed(size);
-    compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(value.data()), uLong(value.size()), 9);
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (uLongf i = 0; i < size; i += 3) {
-        const unsigned n = (unsigned(packed[i]) << 16) | (i + 1 < size ? unsigned(packed[i + 1]) << 8 : 0u) |
-                           (i + 2 < size ? unsigned(packed[i + 2]) : 0u);
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += i + 1 < size ? alphabet[(n >> 6) & 63] : '=';
-        out += i + 2 < size ? alphabet[n & 63] : '=';
-    }
-    return out;
-}
-
-struct Folder {
-    Folder() {
-        char pattern[] = "/tmp/slot-tut-flows-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    void save(const std::vector<std::pair<std::string, std::string>>& values) const {
-        std::ofstream file(path + "/com_ro_vel.xml");
-        file << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ro_vel>";
-        for (const auto& [key, value] : values) file << "<" << key << ">" << stored(value) << "</" << key << ">";
-        file << "</ro_vel>\n";
-    }
-    apps_test::ToolRun play(const std::string& script, const std::string& extra = "") const {
-        const std::string file = path + "/script.txt";
-        std::ofstream(file) << script;
-        return apps_test::runTool(PLAY_TOOL, "--boot " + extra + " --writable '" + path + "' --script '" + file + "'");
-    }
-    std::string path;
-};
-
-std::vector<rapidjson::Document> states(const std::string& out) {
-    std::vector<rapidjson::Document> docs;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        docs.emplace_back();
-        docs.back().Parse(line.c_str());
-    }
-    return docs;
-}
+using apps_test::PlayFolder;
+using apps_test::playStates;
 
 // From the launch through the menu onto the level map (a player with a star).
 const char* const kToTheMap = "seconds 1.1\nseconds 0.6\ntap _btn_play\nseconds 1.5\n";
@@ -80,14 +25,14 @@ const char* const kToTheMap = "seconds 1.1\nseconds 0.6\ntap _btn_play\nseconds 
 TEST(SlotAndTutorialFlows, ThreeSpinsOfADayFreeThenTenThenTwentyPayByTheTable) {
     for (const char* seed : {"3", "11"}) {
         SCOPED_TRACE(seed);
-        Folder folder;
+        PlayFolder folder;
         folder.save({{"number_start1", "3"}, {"level_passed", "2"}, {"coincoincoin", "30"}});
         const std::string spin = "tap btnSpin\nstate\nseconds 7\nstate\n";
         const apps_test::ToolRun run = folder.play(std::string(kToTheMap) + "tap btnSlot\nseconds 0.5\nstate\n" + spin +
                                                        spin + spin,
                                                    std::string("--seed ") + seed);
         ASSERT_EQ(run.status, 0) << run.err;
-        const std::vector<rapidjson::Document> docs = states(run.out);
+        const std::vector<rapidjson::Document> docs = playStates(run.out);
         ASSERT_EQ(docs.size(), 7u) << run.out;
         ASSERT_TRUE(docs[0].HasMember("slotMachine")) << "the map HUD's slot button opens it";
         EXPECT_EQ(docs[0]["coins"].GetInt(), 30);
@@ -115,7 +60,7 @@ TEST(SlotAndTutorialFlows, ThreeSpinsOfADayFreeThenTenThenTwentyPayByTheTable) {
 }
 
 TEST(SlotAndTutorialFlows, LevelOnesMoveTutorialRefusesOffPathTouchesAndResolvesOnThePath) {
-    Folder folder;
+    PlayFolder folder;
     // A first run goes straight into level 1, whose first step asks for row 3, columns 1 to 4.
     const apps_test::ToolRun run = folder.play("seconds 1.1\nidle\nseconds 0.5\nstate\n"
                                                "drag 0,0 1,0 2,0\nstate\n"
@@ -124,7 +69,7 @@ TEST(SlotAndTutorialFlows, LevelOnesMoveTutorialRefusesOffPathTouchesAndResolves
                                                "drag 1,3 2,3 3,3 4,3\nstate\n"
                                                "idle\nseconds 0.6\nidle\nstate\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<rapidjson::Document> docs = states(run.out);
+    const std::vector<rapidjson::Document> docs = playStates(run.out);
     ASSERT_EQ(docs.size(), 6u) << run.out;
     const rapidjson::Document& first = docs[0];
     ASSERT_EQ(first["level"].GetInt(), 1);

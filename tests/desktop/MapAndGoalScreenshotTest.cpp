@@ -3,16 +3,13 @@
 // are on the screen and draw where they stand (the frame changes there when they are
 // hidden), locked buttons look locked, and the goal popup draws its number, stars, limit,
 // mission icon, best score and both buttons. Not pixel-exact images.
-#include "tests/desktop/DesktopTest.h"
-#include "tests/desktop/ScreenWidgetsDrawn.h"
+#include "tests/desktop/GameScreenshotFixture.h"
 
-#include "app/game/GameBoot.h"
 #include "board/Level.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/LabelWidget.h"
 #include "engine/ui/Widget.h"
-#include "screens/MatchScreensSetup.h"
 #include "screens/goal/LayerMissionInfo.h"
 #include "screens/map/LayerSelectLevel.h"
 #include "services/UserData.h"
@@ -22,33 +19,11 @@
 #include <string>
 #include <vector>
 
-class MapAndGoalScreenshotTest : public DesktopTest {
+class MapAndGoalScreenshotTest : public GameScreenshotTest {
 protected:
-    void SetUp() override {
-        DesktopTest::SetUp();
-        ASSERT_TRUE(game::boot(fixtureRoot()));
-        openTarget();
-        VisibleRect::s_visibleRect = engine::Rect();
-        UserData::resetForTests();
-        registerMatchScreens();
-        engine::Director::getInstance()->runWithScene(engine::Scene::create());
-        step();
-    }
     void TearDown() override {
         LayerSelectLevel::_dataMap.clear();
-        game::shutdown();
-        DesktopTest::TearDown();
-    }
-    static engine::Node* under(engine::Node* root, const std::string& path) {
-        engine::Node* node = root ? root->getChildByPath(path) : nullptr;
-        EXPECT_NE(node, nullptr) << path;
-        return node;
-    }
-    void expectDrawn(engine::Node* node, const std::string& what) {
-        SCOPED_TRACE(what);
-        ASSERT_NE(node, nullptr);
-        EXPECT_TRUE(screen_shots::onScreen(screen_shots::worldBox(node), VisibleRect::getVisibleHeight()));
-        EXPECT_GE(screen_shots::pointsDrawnBy(*host, node), 4) << "draws where it stands";
+        GameScreenshotTest::TearDown();
     }
     LayerSelectLevel* openPageOne() {
         LayerSelectLevel* map = LayerSelectLevel::openPage(1);

@@ -55,8 +55,7 @@ protected:
         SCOPED_TRACE(what);
         ASSERT_NE(node, nullptr);
         EXPECT_TRUE(node->isVisible());
-        EXPECT_TRUE(screen_shots::onScreen(screen_shots::worldBox(node), VisibleRect::getVisibleHeight()));
-        EXPECT_GE(screen_shots::pointsDrawnBy(*host, node), 4) << "draws where it stands";
+        screen_shots::expectDrawnWhereItStands(*host, node, VisibleRect::getVisibleHeight());
     }
     std::unique_ptr<harness::FakeHost> phone;
 };

@@ -2,10 +2,8 @@
 // own layouts and art: every widget the screens name is on the screen and draws there
 // (the frame changes where it stands when it is hidden), and the won screen shows the
 // stars it earned and its score counted up. Not pixel-exact images.
-#include "tests/desktop/DesktopTest.h"
-#include "tests/desktop/ScreenWidgetsDrawn.h"
+#include "tests/desktop/GameScreenshotFixture.h"
 
-#include "app/game/GameBoot.h"
 #include "board/Level.h"
 #include "board/MTile.h"
 #include "engine/core/Director.h"
@@ -15,7 +13,6 @@
 #include "match/LayerGamePlay.h"
 #include "match/MainGame.h"
 #include "match/Hud.h"
-#include "screens/MatchScreensSetup.h"
 #include "screens/popups/LayerEndGame.h"
 #include "screens/startup/LayerMenu.h"
 #include "services/UserData.h"
@@ -24,35 +21,18 @@
 #include <string>
 #include <vector>
 
-class MenuAndWonScreenshotTest : public DesktopTest {
+class MenuAndWonScreenshotTest : public GameScreenshotTest {
 protected:
-    void SetUp() override {
-        DesktopTest::SetUp();
-        ASSERT_TRUE(game::boot(fixtureRoot()));
-        openTarget();
-        VisibleRect::s_visibleRect = engine::Rect();
-        UserData::resetForTests();
-        registerMatchScreens();
-        engine::Director::getInstance()->runWithScene(engine::Scene::create());
-        step();
-    }
     void TearDown() override {
         AlgorithmConnect::getInstance()->unSelectAllTiles();
-        game::shutdown();
-        DesktopTest::TearDown();
-    }
-    static engine::Node* under(engine::Node* root, const std::string& path) {
-        engine::Node* node = root ? root->getChildByPath(path) : nullptr;
-        EXPECT_NE(node, nullptr) << path;
-        return node;
+        GameScreenshotTest::TearDown();
     }
     void expectDrawn(engine::Node* root, const std::vector<std::string>& paths) {
         for (const std::string& path : paths) {
             SCOPED_TRACE(path);
             engine::Node* node = under(root, path);
             if (!node) continue;
-            EXPECT_TRUE(screen_shots::onScreen(screen_shots::worldBox(node), VisibleRect::getVisibleHeight()));
-            EXPECT_GE(screen_shots::pointsDrawnBy(*host, node), 4) << "draws where it stands";
+            screen_shots::expectDrawnWhereItStands(*host, node, VisibleRect::getVisibleHeight());
         }
     }
 };

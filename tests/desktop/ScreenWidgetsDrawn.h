@@ -69,4 +69,18 @@ inline ::testing::AssertionResult onScreen(const engine::Rect& box, float visibl
                                          << "x" << box.size.height << ") is not on the screen";
 }
 
+// The node at `path` below `root`, a test failure where there is none.
+inline engine::Node* nodeUnder(engine::Node* root, const std::string& path) {
+    engine::Node* node = root ? root->getChildByPath(path) : nullptr;
+    EXPECT_NE(node, nullptr) << path;
+    return node;
+}
+
+// The node is there, its box lies on the screen and hiding it changes the frame there.
+inline void expectDrawnWhereItStands(engine::desktop::DesktopHost& host, engine::Node* node, float visibleHeight) {
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(onScreen(worldBox(node), visibleHeight));
+    EXPECT_GE(pointsDrawnBy(host, node), 4) << "draws where it stands";
+}
+
 } // namespace screen_shots

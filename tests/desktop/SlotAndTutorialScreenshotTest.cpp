@@ -51,9 +51,7 @@ protected:
     }
     void expectDrawn(engine::Node* node, const std::string& what) {
         SCOPED_TRACE(what);
-        ASSERT_NE(node, nullptr);
-        EXPECT_TRUE(screen_shots::onScreen(screen_shots::worldBox(node), VisibleRect::getVisibleHeight()));
-        EXPECT_GE(screen_shots::pointsDrawnBy(*host, node), 4) << "draws where it stands";
+        screen_shots::expectDrawnWhereItStands(*host, node, VisibleRect::getVisibleHeight());
     }
     static engine::Node* find(engine::Node* root, const std::string& name) {
         engine::Node* node = root ? root->findChildRecursive(name) : nullptr;

@@ -4,17 +4,14 @@
 // close button and the coin counter in the top-right corner; the row draws each booster's
 // icon and count, and a marked one its check; the booster tutorial dims everything but
 // its booster, then everything but the play button. Not pixel-exact images.
-#include "tests/desktop/DesktopTest.h"
-#include "tests/desktop/ScreenWidgetsDrawn.h"
+#include "tests/desktop/GameScreenshotFixture.h"
 
-#include "app/game/GameBoot.h"
 #include "board/Level.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "screens/MatchScreensSetup.h"
 #include "screens/goal/LayerMissionInfo.h"
 #include "screens/goal/SelectBooster.h"
 #include "screens/goal/TutorialBooster.h"
@@ -27,33 +24,11 @@
 
 #include <string>
 
-class StoreScreenshotTest : public DesktopTest {
+class StoreScreenshotTest : public GameScreenshotTest {
 protected:
-    void SetUp() override {
-        DesktopTest::SetUp();
-        ASSERT_TRUE(game::boot(fixtureRoot()));
-        openTarget();
-        VisibleRect::s_visibleRect = engine::Rect();
-        UserData::resetForTests();
-        registerMatchScreens();
-        engine::Director::getInstance()->runWithScene(engine::Scene::create());
-        step();
-    }
     void TearDown() override {
         LayerSelectLevel::_dataMap.clear();
-        game::shutdown();
-        DesktopTest::TearDown();
-    }
-    static engine::Node* under(engine::Node* root, const std::string& path) {
-        engine::Node* node = root ? root->getChildByPath(path) : nullptr;
-        EXPECT_NE(node, nullptr) << path;
-        return node;
-    }
-    void expectDrawn(engine::Node* node, const std::string& what) {
-        SCOPED_TRACE(what);
-        ASSERT_NE(node, nullptr);
-        EXPECT_TRUE(screen_shots::onScreen(screen_shots::worldBox(node), VisibleRect::getVisibleHeight()));
-        EXPECT_GE(screen_shots::pointsDrawnBy(*host, node), 4) << "draws where it stands";
+        GameScreenshotTest::TearDown();
     }
     // The goal popup of `level` (the first one not yet passed) over page 1, its "in" played.
     LayerMissionInfo* openGoal(int level = 2) {

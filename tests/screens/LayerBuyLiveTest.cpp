@@ -1,44 +1,32 @@
 // The lives popup: its row labels and their letter colours, the two coin purchases, the
 // video life, the callbacks after each purchase and on closing, and late video outcomes.
 
-#include "LevelMapFixture.h"
+#include "PopupOverMapFixture.h"
 
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/LabelWidget.h"
 #include "engine/ui/Text.h"
-#include "platform/KvAdsManager.h"
 #include "screens/popups/LayerBuyLive.h"
 #include "services/DailyEvents.h"
 #include "services/SaveXml.h"
 #include "services/UserData.h"
 #include "services/Utils.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using engine::ui::TouchEventType;
 
-engine::Scene* scene() { return engine::Director::getInstance()->getRunningScene(); }
+using popup_test::scene;
+using popup_test::toastText;
 
-std::string toastText() {
-    engine::Node* toast = scene()->getChildByName(Utils::kToastName);
-    auto* label = toast ? dynamic_cast<engine::ui::Text*>(toast->getChildByName("lbText")) : nullptr;
-    return label ? label->getString() : std::string();
-}
-
-class LayerBuyLiveTest : public LevelMapTest {
+class LayerBuyLiveTest : public PopupOverMapTest {
 protected:
     void SetUp() override {
-        LevelMapTest::SetUp();
-        // The save file of this test's writable folder.
-        SaveXml::destroyInstance();
-        UserData::resetForTests();
-        DailyEvents::resetForTests();
+        PopupOverMapTest::SetUp();
         DailyEvents::share()->setBonusLifeMax(5);
         DailyEvents::share()->setCurrentLife(2);
     }
@@ -50,24 +38,11 @@ protected:
         runFrames(20);
         return popup;
     }
-    std::string saveFile() const {
-        std::ifstream in(writableDir() + "com_ro_vel.xml", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     std::string label(LayerBuyLive* popup, int row) { return popup->rowLabel(row)->getString(); }
     static void tapRow(LayerBuyLive* popup, int row) {
         auto handler = row == 1 ? &LayerBuyLive::cb_buy1 : row == 2 ? &LayerBuyLive::cb_buy2 : &LayerBuyLive::cb_buy3;
         (popup->*handler)(popup->rowButton(row), TouchEventType::BEGAN);
         (popup->*handler)(popup->rowButton(row), TouchEventType::ENDED);
-    }
-    void videoEnds(bool completed) {
-        engine::ValueMap answer;
-        answer["isComplete"] = engine::Value(completed);
-        answer["rewardValue"] = engine::Value(1);
-        KvAdsManager::getInstance()->showRewardAdComplete(nullptr, engine::Value(answer));
-        step();
     }
     int callbacksRun = 0;
 };

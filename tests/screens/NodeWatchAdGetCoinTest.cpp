@@ -2,44 +2,32 @@
 // out), later offers by video with the close button after the remote delay, both reward
 // types, one offer per parent, and a video ending after the offer is gone.
 
-#include "LevelMapFixture.h"
+#include "PopupOverMapFixture.h"
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "match/AlgorithmGame.h"
-#include "platform/KvAdsManager.h"
 #include "screens/popups/NodeWatchAdGetCoin.h"
 #include "services/DailyEvents.h"
 #include "services/SaveXml.h"
 #include "services/UserData.h"
 #include "services/Utils.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using engine::ui::TouchEventType;
 
-engine::Scene* scene() { return engine::Director::getInstance()->getRunningScene(); }
+using popup_test::scene;
+using popup_test::toastText;
 
-std::string toastText() {
-    engine::Node* toast = scene()->getChildByName(Utils::kToastName);
-    auto* label = toast ? dynamic_cast<engine::ui::Text*>(toast->getChildByName("lbText")) : nullptr;
-    return label ? label->getString() : std::string();
-}
-
-class NodeWatchAdGetCoinTest : public LevelMapTest {
+class NodeWatchAdGetCoinTest : public PopupOverMapTest {
 protected:
     void SetUp() override {
-        LevelMapTest::SetUp();
-        // The save file of this test's writable folder.
-        SaveXml::destroyInstance();
-        UserData::resetForTests();
-        DailyEvents::resetForTests();
+        PopupOverMapTest::SetUp();
         // No game runs here: the analytics of the free gift have no HUD to read.
         AlgorithmGame::getInstance()->hud = nullptr;
         parent = engine::Node::create();
@@ -54,22 +42,9 @@ protected:
         engine::SettingsStore::getInstance()->setBoolForKey(NodeWatchAdGetCoin::kFreeTakenKey, true);
     }
     void videoReady(bool ready) { host->answer("com/kovira/lib/KvUtils", "isRewardAdReady", "()Z", engine::Value(ready)); }
-    void videoEnds(bool completed) {
-        engine::ValueMap answer;
-        answer["isComplete"] = engine::Value(completed);
-        answer["rewardValue"] = engine::Value(1);
-        KvAdsManager::getInstance()->showRewardAdComplete(nullptr, engine::Value(answer));
-        step();
-    }
     static void watch(NodeWatchAdGetCoin* offer) {
         offer->cb_watch(offer->watchButton, TouchEventType::BEGAN);
         offer->cb_watch(offer->watchButton, TouchEventType::ENDED);
-    }
-    std::string saveFile() const {
-        std::ifstream in(writableDir() + "com_ro_vel.xml", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
     bool onParent() const { return parent->getChildByName("NodeWatchAdGetCoin") != nullptr; }
     engine::Node* parent = nullptr;

@@ -1,7 +1,7 @@
 // The settings popup (music and sound switches stored at once, rate, leaderboard, back to
 // the menu) and the two daily popups that only open and close.
 
-#include "LevelMapFixture.h"
+#include "PopupOverMapFixture.h"
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
@@ -16,13 +16,11 @@
 #include "services/SaveXml.h"
 #include "services/UserData.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-engine::Scene* scene() { return engine::Director::getInstance()->getRunningScene(); }
+using popup_test::scene;
 
 const char* const kMusicKey = "jkhjkh2456j";
 const char* const kSoundKey = "mlksgghdfds";
@@ -33,14 +31,10 @@ bool crossShown(const std::string& button) {
     return cross && cross->isVisible();
 }
 
-class SettingsPopupTest : public LevelMapTest {
+class SettingsPopupTest : public PopupOverMapTest {
 protected:
     void SetUp() override {
-        LevelMapTest::SetUp();
-        // The save file of this test's writable folder.
-        SaveXml::destroyInstance();
-        UserData::resetForTests();
-        DailyEvents::resetForTests();
+        PopupOverMapTest::SetUp();
         map = openPage(1);
     }
     LayerSetting* open() {
@@ -48,12 +42,6 @@ protected:
         settings->addToCurrentScene();
         runFrames(20);
         return settings;
-    }
-    std::string saveFile() const {
-        std::ifstream in(writableDir() + "com_ro_vel.xml", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
     LayerSelectLevel* map = nullptr;
 };
