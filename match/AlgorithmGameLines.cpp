@@ -65,6 +65,7 @@ engine::RefVector<MTile> ray(const Level* level, const engine::Vec2& coord, int 
 // The line up to and including the first cage that stops lines.
 engine::RefVector<MTile> cutAtBlockingCage(const engine::RefVector<MTile>& cells) {
     engine::RefVector<MTile> cut;
+    cut.reserve(cells.size());
     for (MTile* cell : cells) {
         cut.pushBack(cell);
         if (Cage* cage = cell->getChild<Cage*>(); cage && !cage->getAttr<bool>("through", true)) break;
