@@ -7,15 +7,19 @@
 #include "services/GameConstants.h"
 
 #include <cmath>
+#include <string_view>
+
+using namespace std::string_view_literals;
 
 namespace {
 
 // Rotation of the diagonal kinds; 0 for everything else.
-int gunAngle(const std::string& state) {
-    if (state == "gun_45") return 45;
-    if (state == "gun_135") return 135;
-    if (state == "gun_225") return 225;
-    if (state == "gun_315") return 315;
+int gunAngle(std::string_view state) {
+    // Views compare the length first: most gems are no gun and leave at once.
+    if (state == "gun_45"sv) return 45;
+    if (state == "gun_135"sv) return 135;
+    if (state == "gun_225"sv) return 225;
+    if (state == "gun_315"sv) return 315;
     return -1;
 }
 

@@ -50,7 +50,7 @@ public:
     engine::Sprite* tileSprite = nullptr;
     engine::Sprite* selectSprite = nullptr;
     engine::Vec2 coord;
-    std::map<std::string, float> waitingErase;
+    std::map<std::string, float, KeyOrder> waitingErase;  // found by views, no key built per request
 
     static MTile* create();
     bool init();
@@ -100,7 +100,7 @@ public:
     void eraseObject(P object);
 
     // --- tick and erasing ---
-    void setTypeWaittingErase(const std::string& key, float delay);
+    void setTypeWaittingErase(std::string_view key, float delay);
     void update(float dt);
     void updateWaittingErase(float dt);
     std::vector<std::string> getObjectsEraseReady();

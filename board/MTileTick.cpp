@@ -25,9 +25,9 @@ bool MTile::s_eraseDelaysRead = false;
 float MTile::s_eraseDelay = 0;
 float MTile::s_eraseDelaySpecial = 0;
 
-void MTile::setTypeWaittingErase(const std::string& key, float delay) {
+void MTile::setTypeWaittingErase(std::string_view key, float delay) {
     // A pending erase keeps its own timer; the later request is dropped.
-    waitingErase.emplace(key, delay);
+    if (waitingErase.find(key) == waitingErase.end()) waitingErase.emplace(std::string(key), delay);
 }
 
 void MTile::updateWaittingErase(float dt) {

@@ -42,8 +42,11 @@ struct Window {
 };
 
 Window windowOf(const Level* level) {
-    return {level->getAttr<int>(LEVEL_START_COLUMN), level->getAttr<int>(LEVEL_END_COLUMN),
-            level->getAttr<int>(LEVEL_START_ROW), level->getAttr<int>(LEVEL_END_ROW)};
+    // Kept keys: every geometry query reads the window, and a key built per read costs more than the lookup.
+    static const std::string startColumn = LEVEL_START_COLUMN, endColumn = LEVEL_END_COLUMN,
+                             startRow = LEVEL_START_ROW, endRow = LEVEL_END_ROW;
+    return {level->getAttr<int>(startColumn), level->getAttr<int>(endColumn), level->getAttr<int>(startRow),
+            level->getAttr<int>(endRow)};
 }
 
 // The bottles of the window in turn: those after the last collector first, then those up

@@ -235,6 +235,7 @@ engine::RefVector<MTile> AlgorithmGame::getTilesHaveGemClearCR(const engine::Ref
 engine::RefVector<MTile> AlgorithmGame::getTileSpecialGemNotWaittingErease_CR(
     const engine::RefVector<MTile>& cells) const {
     engine::RefVector<MTile> found;
+    found.reserve(cells.size());
     for (MTile* cell : cells)
         if (isLineGem(cell->getChild<Gem*>()) && cell->waitingErase.empty() && !cell->getChild<Cage*>())
             found.pushBack(cell);
@@ -244,6 +245,7 @@ engine::RefVector<MTile> AlgorithmGame::getTileSpecialGemNotWaittingErease_CR(
 engine::RefVector<MTile> AlgorithmGame::getTileSpecialGemNotWaittingErease_GUN(
     const engine::RefVector<MTile>& cells) const {
     engine::RefVector<MTile> found;
+    found.reserve(cells.size());
     for (MTile* cell : cells) {
         Gem* gem = cell->getChild<Gem*>();
         if (gem && gem->isTypeGun() && cell->waitingErase.empty()) found.pushBack(cell);

@@ -17,6 +17,8 @@
 #include "services/GameConstants.h"
 #include "services/Sound.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kColumnEffect = "cos/effect/clearCol.csb";
@@ -32,8 +34,11 @@ struct Window {
 
 Window windowOf(const Level* level) {
     if (!level) return {};
-    return {level->getAttr<int>(LEVEL_START_COLUMN), level->getAttr<int>(LEVEL_END_COLUMN),
-            level->getAttr<int>(LEVEL_START_ROW), level->getAttr<int>(LEVEL_END_ROW)};
+    // Kept keys: every geometry query reads the window, and a key built per read costs more than the lookup.
+    static const std::string startColumn = LEVEL_START_COLUMN, endColumn = LEVEL_END_COLUMN,
+                             startRow = LEVEL_START_ROW, endRow = LEVEL_END_ROW;
+    return {level->getAttr<int>(startColumn), level->getAttr<int>(endColumn), level->getAttr<int>(startRow),
+            level->getAttr<int>(endRow)};
 }
 
 // The cell at (c, r) when it lies in the window.
@@ -49,6 +54,8 @@ void addShown(engine::RefVector<MTile>& list, const Level* level, const Window& 
 engine::RefVector<MTile> ray(const Level* level, const engine::Vec2& coord, int dc, int dr) {
     engine::RefVector<MTile> cells;
     const Window w = windowOf(level);
+    const int longest = std::max({w.endColumn - w.startColumn, w.endRow - w.startRow, 0});
+    cells.reserve(static_cast<std::size_t>(longest));
     for (int c = static_cast<int>(coord.x) + dc, r = static_cast<int>(coord.y) + dr; w.contains(c, r);
          c += dc, r += dr)
         addShown(cells, level, w, c, r);
@@ -58,6 +65,7 @@ engine::RefVector<MTile> ray(const Level* level, const engine::Vec2& coord, int 
 // The line up to and including the first cage that stops lines.
 engine::RefVector<MTile> cutAtBlockingCage(const engine::RefVector<MTile>& cells) {
     engine::RefVector<MTile> cut;
+    cut.reserve(cells.size());
     for (MTile* cell : cells) {
         cut.pushBack(cell);
         if (Cage* cage = cell->getChild<Cage*>(); cage && !cage->getAttr<bool>("through", true)) break;

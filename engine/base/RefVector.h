@@ -37,6 +37,8 @@ public:
     }
     ~RefVector() { releaseAll(); }
 
+    // Room for n elements, so a list filled in a loop grows once.
+    void reserve(std::size_t n) { items_.reserve(n); }
     void pushBack(T* item) {
         item->retain();
         items_.push_back(item);
