@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "match/AlgorithmConnect.h"
 #include "match/AlgorithmGame.h"
+#include "match/BoardBorder.h"
 #include "match/MatchScreens.h"
 #include "services/Kit.h"
 #include "services/VisibleRect.h"
@@ -35,16 +36,6 @@ engine::Sprite* framedSprite(const std::string& frame, const engine::Vec2& at) {
     return sprite;
 }
 
-// Border frames by the four-bit corner code: 1 above left, 2 above right, 4 below left,
-// 8 below right; the two diagonal codes draw two pieces.
-const char* const kBorderFrames[16][2] = {
-    {nullptr, nullptr},               {"tile2_4_1.png", nullptr}, {"tile2_3_1.png", nullptr},
-    {"tile2_5.png", nullptr},         {"tile2_2.png", nullptr},   {"tile2_7.png", nullptr},
-    {"tile2_1_1.png", "tile2_4.png"}, {"tile2_1_1.png", nullptr}, {"tile2_1.png", nullptr},
-    {"tile2_2_1.png", "tile2_3.png"}, {"tile2_8.png", nullptr},   {"tile2_2_1.png", nullptr},
-    {"tile2_6.png", nullptr},         {"tile2_3.png", nullptr},   {"tile2_4.png", nullptr},
-    {nullptr, nullptr}};
-
 // End piece of an open belt: where its neighbour on the path lies.
 int beltEndCode(const engine::Vec2& cell, const engine::Vec2& neighbour) {
     if (neighbour.y == cell.y) return neighbour.x > cell.x ? 1 : 2;
@@ -52,6 +43,14 @@ int beltEndCode(const engine::Vec2& cell, const engine::Vec2& neighbour) {
 }
 
 } // namespace
+
+const char* const kBorderFrames[16][2] = {
+    {nullptr, nullptr},               {"tile2_4_1.png", nullptr}, {"tile2_3_1.png", nullptr},
+    {"tile2_5.png", nullptr},         {"tile2_2.png", nullptr},   {"tile2_7.png", nullptr},
+    {"tile2_1_1.png", "tile2_4.png"}, {"tile2_1_1.png", nullptr}, {"tile2_1.png", nullptr},
+    {"tile2_2_1.png", "tile2_3.png"}, {"tile2_8.png", nullptr},   {"tile2_2_1.png", nullptr},
+    {"tile2_6.png", nullptr},         {"tile2_3.png", nullptr},   {"tile2_4.png", nullptr},
+    {nullptr, nullptr}};
 
 MainGame::~MainGame() {
     hintTiles.clear();

@@ -16,6 +16,7 @@
 #include "board/Level.h"
 #include "board/MTile.h"
 #include "board/NullObject.h"
+#include "match/BoardBorder.h"
 
 namespace game {
 
@@ -39,16 +40,6 @@ std::string frameName(const char* pattern, int code) {
     std::snprintf(name, sizeof name, pattern, code);
     return name;
 }
-
-// Border frames by the four-bit code of the cells around a grid corner (1 above left,
-// 2 above right, 4 below left, 8 below right); two frames for the diagonal codes.
-const char* const kBorderFrames[16][2] = {
-    {nullptr, nullptr},           {"tile2_4_1.png", nullptr}, {"tile2_3_1.png", nullptr},
-    {"tile2_5.png", nullptr},     {"tile2_2.png", nullptr},   {"tile2_7.png", nullptr},
-    {"tile2_1_1.png", "tile2_4.png"}, {"tile2_1_1.png", nullptr}, {"tile2_1.png", nullptr},
-    {"tile2_2_1.png", "tile2_3.png"}, {"tile2_8.png", nullptr}, {"tile2_2_1.png", nullptr},
-    {"tile2_6.png", nullptr},     {"tile2_3.png", nullptr},   {"tile2_4.png", nullptr},
-    {nullptr, nullptr}};
 
 bool isReal(const Level& level, int column, int row, int columns, int rows) {
     if (column < 0 || row < 0 || column >= columns || row >= rows) return false;
