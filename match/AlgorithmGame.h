@@ -167,6 +167,8 @@ public:
     void matchScoreConnect(const engine::RefVector<MTile>& cells);
     void matchEraseTilesByNormalGem(const engine::RefVector<MTile>& cells, float delay);
     void matchEraseTilesBySpecialGem(MTile* centre, const engine::RefVector<MTile>& cells, float delay);
+    // The same over a plain list of the level's cells (the line clears keep theirs on the stack).
+    void matchEraseTilesBySpecialGem(MTile* centre, MTile* const* cells, std::size_t count, float delay);
     // Cells whose gem is a row or column gem, in list order.
     engine::RefVector<MTile> getTilesHaveGemClearCR(const engine::RefVector<MTile>& cells) const;
     // The same with no erase pending and no cage.

@@ -197,9 +197,15 @@ void AlgorithmGame::matchEraseTilesByNormalGem(const engine::RefVector<MTile>& s
 }
 
 void AlgorithmGame::matchEraseTilesBySpecialGem(MTile* centre, const engine::RefVector<MTile>& hit, float delay) {
+    // A copy, so the list stays whole whatever the hits do to the caller's.
     const engine::RefVector<MTile> cells = hit;
+    std::vector<MTile*> plain(cells.begin(), cells.end());
+    matchEraseTilesBySpecialGem(centre, plain.data(), plain.size(), delay);
+}
+
+void AlgorithmGame::matchEraseTilesBySpecialGem(MTile* centre, MTile* const* cells, std::size_t count, float delay) {
     const RulesCache& rules = RulesCache::get();
-    for (std::size_t k = 1; k <= cells.size(); ++k) {
+    for (std::size_t k = 1; k <= count; ++k) {
         MTile* cell = cells[k - 1];
         const float at = delay + rules.specialStep * static_cast<float>(k);
         Gem* gem = cell->getChild<Gem*>();
@@ -229,27 +235,6 @@ engine::RefVector<MTile> AlgorithmGame::getTilesHaveGemClearCR(const engine::Ref
     engine::RefVector<MTile> found;
     for (MTile* cell : cells)
         if (isLineGem(cell->getChild<Gem*>())) found.pushBack(cell);
-    return found;
-}
-
-engine::RefVector<MTile> AlgorithmGame::getTileSpecialGemNotWaittingErease_CR(
-    const engine::RefVector<MTile>& cells) const {
-    engine::RefVector<MTile> found;
-    found.reserve(cells.size());
-    for (MTile* cell : cells)
-        if (isLineGem(cell->getChild<Gem*>()) && cell->waitingErase.empty() && !cell->getChild<Cage*>())
-            found.pushBack(cell);
-    return found;
-}
-
-engine::RefVector<MTile> AlgorithmGame::getTileSpecialGemNotWaittingErease_GUN(
-    const engine::RefVector<MTile>& cells) const {
-    engine::RefVector<MTile> found;
-    found.reserve(cells.size());
-    for (MTile* cell : cells) {
-        Gem* gem = cell->getChild<Gem*>();
-        if (gem && gem->isTypeGun() && cell->waitingErase.empty()) found.pushBack(cell);
-    }
     return found;
 }
 

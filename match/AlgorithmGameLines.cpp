@@ -18,6 +18,7 @@
 #include "services/Sound.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -62,24 +63,27 @@ engine::RefVector<MTile> ray(const Level* level, const engine::Vec2& coord, int 
     return cells;
 }
 
-// The line up to and including the first cage that stops lines.
-engine::RefVector<MTile> cutAtBlockingCage(const engine::RefVector<MTile>& cells) {
-    engine::RefVector<MTile> cut;
-    cut.reserve(cells.size());
-    for (MTile* cell : cells) {
-        cut.pushBack(cell);
-        if (Cage* cage = cell->getChild<Cage*>(); cage && !cage->getAttr<bool>("through", true)) break;
-    }
-    return cut;
-}
-
 engine::Vec2 centreOf(const Level* level, const engine::Vec2& coord) {
     MTile* cell = level ? level->tileAt(coord) : nullptr;
     if (cell && cell->tileSprite) return cell->tileSprite->getPosition();
     return Level::pointForCoord(static_cast<int>(coord.x), static_cast<int>(coord.y), {0.5f, 0.5f});
 }
 
-bool isLineGem(const Gem* gem) { return gem && (gem->state == "row" || gem->state == "column"); }
+// Views compare the length first, and most gems are plain.
+bool isLineGem(const Gem* gem) {
+    return gem && (std::string_view(gem->state) == "row" || std::string_view(gem->state) == "column");
+}
+
+// A row or column gem that a clear sets off: no erase pending and no cage on it.
+bool readyLineGem(const MTile* cell) {
+    return isLineGem(cell->getChild<Gem*>()) && cell->waitingErase.empty() && !cell->getChild<Cage*>();
+}
+
+// A gun that a clear sets off: no erase pending (a caged gun counts).
+bool readyGun(const MTile* cell) {
+    const Gem* gem = cell->getChild<Gem*>();
+    return gem && gem->isTypeGun() && cell->waitingErase.empty();
+}
 
 } // namespace
 
@@ -143,13 +147,52 @@ engine::RefVector<MTile> AlgorithmGame::getTilesCross_TL(const engine::Vec2& coo
 engine::RefVector<MTile> AlgorithmGame::getTilesCross_BL(const engine::Vec2& coord) const { return ray(level, coord, -1, -1); }
 engine::RefVector<MTile> AlgorithmGame::getTilesCross_BR(const engine::Vec2& coord) const { return ray(level, coord, 1, -1); }
 
-// --- straight clears ------------------------------------------------------------------------
+
+// --- line clears ----------------------------------------------------------------------------
 
 namespace {
 
+// The longest line the grid holds (a column of the tallest board).
+constexpr std::size_t kLongestLine = static_cast<std::size_t>(std::max(Level::kMaxColumns, Level::kMaxRows));
+
+// The cells of one line, from the centre outwards. A clear sets off hundreds of others, so
+// its lines live on the stack and hold no references: the level owns its cells, and none
+// goes while a clear resolves.
+struct CellLine {
+    MTile* cells[kLongestLine];
+    std::size_t size = 0;
+
+    void push(MTile* cell) {
+        if (cell && size < kLongestLine) cells[size++] = cell;
+    }
+    MTile* operator[](std::size_t k) const { return cells[k]; }
+    MTile* const* begin() const { return cells; }
+    MTile* const* end() const { return cells + size; }
+};
+
+enum class Axis { column, row };
+enum class Diagonal { none, topLeft, topRight, bottomRight, bottomLeft };
+
+Diagonal diagonalOf(std::string_view key) {
+    if (key == "clearCross_TL") return Diagonal::topLeft;
+    if (key == "clearCross_TR") return Diagonal::topRight;
+    if (key == "clearCross_BR") return Diagonal::bottomRight;
+    if (key == "clearCross_BL") return Diagonal::bottomLeft;
+    return Diagonal::none;
+}
+
+// The diagonal a gun fires along: the one its barrel does not point to.
+Diagonal diagonalOfGun(std::string_view state) {
+    if (state == "gun_45") return Diagonal::topLeft;
+    if (state == "gun_135") return Diagonal::topRight;
+    if (state == "gun_225") return Diagonal::bottomRight;
+    return Diagonal::bottomLeft;
+}
+
 // A big clear shows a hundred of these at once. Each one that has run its second goes back
 // to the layout cache's spare store, so a later clear takes it again instead of building a
-// new node from its layout; a spare one plays its timeline again from the start.
+// new node from its layout; a spare one plays its timeline again from the start, and the
+// step that hands it back is kept on the node and run again.
 void showLineEffect(engine::Node* effectNode, const char* layout, const engine::Vec2& position, float rotation) {
     if (!effectNode) return;
     engine::Node* effect = Factory::getNodeCSB(layout, true);
@@ -161,177 +204,222 @@ void showLineEffect(engine::Node* effectNode, const char* layout, const engine::
     effect->setPosition(position);
     effect->setRotation(rotation);
     effectNode->addChild(effect);
-    // `layout` is one of the constant paths above, so the step keeps the pointer alone.
-    effect->runAction(engine::Sequence::create(engine::DelayTime::create(kLineEffectLife),
+    auto* handBack = dynamic_cast<engine::Sequence*>(effect->getUserObject());
+    if (!handBack || handBack->getTarget()) {
+        // `layout` is one of the constant paths above, so the step keeps the pointer alone.
+        auto* fresh = engine::Sequence::create(engine::DelayTime::create(kLineEffectLife),
                                                engine::CallFunc::create([effect, layout] {
                                                    Factory::addToStore(layout, effect);  // retains it first
                                                    effect->removeFromParentAndCleanup(false);
-                                               })));
+                                               }));
+        // A step still finishing its last run is left to finish; the new one is kept next time.
+        if (!handBack) effect->setUserObject(fresh);
+        handBack = fresh;
+    }
+    effect->runAction(handBack);
 }
 
-} // namespace
-
-void AlgorithmGame::matchClearColumnAtCoord(const engine::Vec2& coord, const float& delay, bool cross,
-                                            bool scoreCentre) {
-    if (!level) return;
-    const float start = delay;
-    auto halves = getTilesAtColumn(coord);
-    const engine::RefVector<MTile> lower = cutAtBlockingCage(halves.first);
-    const engine::RefVector<MTile> upper = cutAtBlockingCage(halves.second);
-    // The specials ready to fire are taken before the line schedules anything.
-    const engine::RefVector<MTile> lineGems[2] = {getTileSpecialGemNotWaittingErease_CR(lower),
-                                                  getTileSpecialGemNotWaittingErease_CR(upper)};
-    const engine::RefVector<MTile> guns[2] = {getTileSpecialGemNotWaittingErease_GUN(lower),
-                                              getTileSpecialGemNotWaittingErease_GUN(upper)};
-    showLineEffect(effectNode, kColumnEffect, centreOf(level, coord), 0);
-    MTile* centre = level->tileAt(coord);
-    if (cross) {
-        matchScoreClear_CAR(centre, lower, start, scoreCentre);
-        matchScoreClear_CAR(centre, upper, start, scoreCentre);
-    } else {
-        matchScoreClear_COR(centre, lower, start, scoreCentre);
-        matchScoreClear_COR(centre, upper, start, scoreCentre);
-    }
-    matchEraseTilesBySpecialGem(centre, lower, start);
-    matchEraseTilesBySpecialGem(centre, upper, start);
-    const float step = RulesCache::get().specialStep;
-    const engine::RefVector<MTile>* parts[2] = {&lower, &upper};
-    for (int h = 0; h < 2; ++h) {
-        for (std::size_t k = 0; k < parts[h]->size(); ++k) {
-            MTile* cell = (*parts[h])[k];
-            const float at = start + step * static_cast<float>(k);
-            // A column clear turns the row and column gems in its way into row clears.
-            if (lineGems[h].contains(cell) && !cell->getChild<Cage*>()) matchClearRowAtCoord(cell->coord, at, false, true);
-            if (guns[h].contains(cell) && !cell->getChild<Cage*>()) matchClearByGunAtCoord(cell->coord, at);
-        }
-    }
-}
-
-void AlgorithmGame::matchClearRowAtCoord(const engine::Vec2& coord, const float& delay, bool cross, bool scoreCentre) {
-    if (!level) return;
-    const float start = delay;
-    auto halves = getTilesAtRow(coord);
-    const engine::RefVector<MTile> left = cutAtBlockingCage(halves.first);
-    const engine::RefVector<MTile> right = cutAtBlockingCage(halves.second);
-    const engine::RefVector<MTile> lineGems[2] = {getTileSpecialGemNotWaittingErease_CR(left),
-                                                  getTileSpecialGemNotWaittingErease_CR(right)};
-    const engine::RefVector<MTile> guns[2] = {getTileSpecialGemNotWaittingErease_GUN(left),
-                                              getTileSpecialGemNotWaittingErease_GUN(right)};
-    showLineEffect(effectNode, kRowEffect, centreOf(level, coord), 0);
-    MTile* centre = level->tileAt(coord);
-    if (cross) {
-        matchScoreClear_CAR(centre, left, start, scoreCentre);
-        matchScoreClear_CAR(centre, right, start, scoreCentre);
-    } else {
-        matchScoreClear_COR(centre, left, start, scoreCentre);
-        matchScoreClear_COR(centre, right, start, scoreCentre);
-    }
-    matchEraseTilesBySpecialGem(centre, left, start);
-    matchEraseTilesBySpecialGem(centre, right, start);
-    const float step = RulesCache::get().specialStep;
-    const engine::RefVector<MTile>* parts[2] = {&left, &right};
-    for (int h = 0; h < 2; ++h) {
-        for (std::size_t k = 0; k < parts[h]->size(); ++k) {
-            MTile* cell = (*parts[h])[k];
-            const float at = start + step * static_cast<float>(k);
-            // A row clear turns the row and column gems in its way into column clears.
-            if (lineGems[h].contains(cell) && !cell->getChild<Cage*>())
-                matchClearColumnAtCoord(cell->coord, at, false, true);
-            if (guns[h].contains(cell) && !cell->getChild<Cage*>()) matchClearByGunAtCoord(cell->coord, at);
-        }
-    }
-}
-
-void AlgorithmGame::matchClearColumnRowAtCoord(const engine::Vec2& coord, const float& delay, bool scoreCentre) {
-    const float start = delay;
-    matchClearColumnAtCoord(coord, start, true, scoreCentre);
-    matchClearRowAtCoord(coord, start, true, scoreCentre);
-}
-
-namespace {
-
-struct LineValues {
-    int cell;
-    int centre;
-};
-
-void scoreLine(AlgorithmGame& rules, MTile* centre, const engine::RefVector<MTile>& cells, float delay,
-               bool scoreCentre, LineValues values) {
+// Scores a line's cells at the line's own pace, and its centre when asked.
+template <typename Iterator>
+void scoreLine(AlgorithmGame& rules, MTile* centre, Iterator first, Iterator last, float delay, bool scoreCentre,
+               int cellScore, int centreScore) {
     const RulesCache& cache = RulesCache::get();
     float at = delay;
-    for (MTile* cell : cells) {
+    for (; first != last; ++first) {
+        MTile* cell = *first;
         // A cell already pending keeps its place in the line's timing but scores nothing.
         if (cell->waitingErase.empty()) {
             int score = 0;
-            if (Gem* gem = cell->getChild<Gem*>(); gem && !isLineGem(gem)) score += values.cell;
+            if (Gem* gem = cell->getChild<Gem*>(); gem && !isLineGem(gem)) score += cellScore;
             if (cell->getChild<Slime*>()) score += cache.slime;
-            if (cell->getChild<Block*>()) score += values.cell + cache.block;
+            if (cell->getChild<Block*>()) score += cellScore + cache.block;
             if (score >= 1 && cell->tileSprite) rules.addLabelScore(score, cell->tileSprite->getPosition(), at);
         }
         at += cache.normalStep;
     }
     if (scoreCentre && centre && centre->tileSprite)
-        rules.addLabelScore(values.centre, centre->tileSprite->getPosition(), delay);
+        rules.addLabelScore(centreScore, centre->tileSprite->getPosition(), delay);
 }
+
+// The cell and centre scores of a line: a cross scores as a cross, a single line by the
+// endgame table once the mission is complete.
+std::pair<int, int> lineScores(const AlgorithmGame& rules, bool cross) {
+    const RulesCache& cache = RulesCache::get();
+    if (cross) return {cache.columnAndRowChild, cache.columnAndRowMain};
+    if (rules.missionComplete) return {cache.endGameCell, cache.endGameCentre};
+    return {cache.columnOrRowChild, cache.columnOrRowMain};
+}
+
+// One resolution of a row, column or gun clear and every clear it sets off. The window is
+// read once for all of them: the clears schedule erasures and never move it.
+class LineClears {
+public:
+    explicit LineClears(AlgorithmGame& rules)
+        : rules_(rules), level_(rules.level), window_(windowOf(rules.level)), step_(RulesCache::get().specialStep) {}
+
+    // A column or row clear through coord: its two halves cut at a blocking cage, their
+    // scores and erasures, then the specials in the way, each set off when the line reaches it.
+    void straight(Axis axis, const engine::Vec2& coord, float delay, bool cross, bool scoreCentre) {
+        if (!level_) return;
+        const int c = static_cast<int>(coord.x);
+        const int r = static_cast<int>(coord.y);
+        CellLine halves[2];
+        if (axis == Axis::column) {
+            for (int row = r - 1; row >= window_.startRow; --row) halves[0].push(shownCell(level_, window_, c, row));
+            for (int row = r + 1; row < window_.endRow; ++row) halves[1].push(shownCell(level_, window_, c, row));
+        } else {
+            for (int column = c - 1; column >= window_.startColumn; --column)
+                halves[0].push(shownCell(level_, window_, column, r));
+            for (int column = c + 1; column < window_.endColumn; ++column)
+                halves[1].push(shownCell(level_, window_, column, r));
+        }
+        cutAtBlockingCage(halves[0]);
+        cutAtBlockingCage(halves[1]);
+        // The specials ready to fire are taken before the line schedules anything.
+        bool lineGems[2][kLongestLine], guns[2][kLongestLine];
+        for (int h = 0; h < 2; ++h) markReady(halves[h], lineGems[h], guns[h]);
+
+        showLineEffect(rules_.effectNode, axis == Axis::column ? kColumnEffect : kRowEffect, centreOf(level_, coord),
+                       0);
+        MTile* centre = level_->tileAt(coord);
+        const auto [cellScore, centreScore] = lineScores(rules_, cross);
+        for (const CellLine& half : halves)
+            scoreLine(rules_, centre, half.begin(), half.end(), delay, scoreCentre, cellScore, centreScore);
+        for (const CellLine& half : halves) rules_.matchEraseTilesBySpecialGem(centre, half.cells, half.size, delay);
+        // A column clear turns the row and column gems in its way into row clears, and a row
+        // clear into column clears.
+        const Axis across = axis == Axis::column ? Axis::row : Axis::column;
+        for (int h = 0; h < 2; ++h) {
+            for (std::size_t k = 0; k < halves[h].size; ++k) {
+                MTile* cell = halves[h][k];
+                const float at = delay + step_ * static_cast<float>(k);
+                if (lineGems[h][k] && !cell->getChild<Cage*>()) straight(across, cell->coord, at, false, true);
+                if (guns[h][k] && !cell->getChild<Cage*>()) gun(cell->coord, at);
+            }
+        }
+    }
+
+    void gun(const engine::Vec2& coord, float delay) {
+        MTile* cell = level_ ? level_->tileAt(coord) : nullptr;
+        Gem* gem = cell ? cell->getChild<Gem*>() : nullptr;
+        if (!gem || !gem->isTypeGun()) return;
+        showLineEffect(rules_.effectNode, kGunEffect, centreOf(level_, coord),
+                       gem->sprite ? gem->sprite->getRotation() : 0);
+        diagonal(diagonalOfGun(gem->state), coord, delay);
+    }
+
+    // A diagonal from coord: each row or column gem in it fires in its own direction, then
+    // its cells are erased, then the guns in it fire.
+    void diagonal(Diagonal direction, const engine::Vec2& coord, float delay) {
+        if (!level_) return;
+        CellLine cells;
+        int dc = 0, dr = 0;
+        switch (direction) {
+        case Diagonal::topLeft: dc = -1, dr = 1; break;
+        case Diagonal::topRight: dc = 1, dr = 1; break;
+        case Diagonal::bottomRight: dc = 1, dr = -1; break;
+        case Diagonal::bottomLeft: dc = -1, dr = -1; break;
+        case Diagonal::none: break;
+        }
+        if (dc != 0)
+            for (int c = static_cast<int>(coord.x) + dc, r = static_cast<int>(coord.y) + dr; window_.contains(c, r);
+                 c += dc, r += dr)
+                cells.push(level_->tileAt(c, r));
+        cutAtBlockingCage(cells);
+        bool lineGems[kLongestLine], guns[kLongestLine];
+        markReady(cells, lineGems, guns);
+        bool sounded = false;
+        for (std::size_t k = 0; k < cells.size; ++k) {
+            MTile* cell = cells[k];
+            Gem* gem = cell->getChild<Gem*>();
+            if (!lineGems[k] || cell->getChild<Cage*>() || !gem) continue;
+            if (!sounded) Sound::share()->PlaySoundEffect("elec", false);
+            sounded = true;
+            const float at = delay + step_ * static_cast<float>(k);
+            if (std::string_view(gem->state) == "row") straight(Axis::row, cell->coord, at, false, true);
+            else if (std::string_view(gem->state) == "column") straight(Axis::column, cell->coord, at, false, true);
+        }
+        rules_.matchEraseTilesBySpecialGem(level_->tileAt(coord), cells.cells, cells.size, delay);
+        for (std::size_t k = 0; k < cells.size; ++k) {
+            MTile* cell = cells[k];
+            if (guns[k] && !cell->getChild<Cage*>()) gun(cell->coord, delay + step_ * static_cast<float>(k));
+        }
+    }
+
+private:
+    // The line up to and including the first cage that stops lines.
+    static void cutAtBlockingCage(CellLine& line) {
+        for (std::size_t k = 0; k < line.size; ++k) {
+            if (Cage* cage = line[k]->getChild<Cage*>(); cage && !cage->getAttr<bool>("through", true)) {
+                line.size = k + 1;
+                return;
+            }
+        }
+    }
+
+    static void markReady(const CellLine& line, bool* lineGems, bool* guns) {
+        for (std::size_t k = 0; k < line.size; ++k) {
+            lineGems[k] = readyLineGem(line[k]);
+            guns[k] = readyGun(line[k]);
+        }
+    }
+
+    AlgorithmGame& rules_;
+    Level* level_;
+    Window window_;
+    float step_;
+};
 
 } // namespace
 
+void AlgorithmGame::matchClearColumnAtCoord(const engine::Vec2& coord, const float& delay, bool cross,
+                                            bool scoreCentre) {
+    LineClears(*this).straight(Axis::column, coord, delay, cross, scoreCentre);
+}
+
+void AlgorithmGame::matchClearRowAtCoord(const engine::Vec2& coord, const float& delay, bool cross, bool scoreCentre) {
+    LineClears(*this).straight(Axis::row, coord, delay, cross, scoreCentre);
+}
+
+void AlgorithmGame::matchClearColumnRowAtCoord(const engine::Vec2& coord, const float& delay, bool scoreCentre) {
+    const float start = delay;
+    LineClears clears(*this);
+    clears.straight(Axis::column, coord, start, true, scoreCentre);
+    clears.straight(Axis::row, coord, start, true, scoreCentre);
+}
+
 void AlgorithmGame::matchScoreClear_COR(MTile* centre, const engine::RefVector<MTile>& cells, float delay,
                                         bool scoreCentre) {
-    const RulesCache& cache = RulesCache::get();
-    const LineValues values = missionComplete ? LineValues{cache.endGameCell, cache.endGameCentre}
-                                              : LineValues{cache.columnOrRowChild, cache.columnOrRowMain};
-    scoreLine(*this, centre, cells, delay, scoreCentre, values);
+    const auto [cellScore, centreScore] = lineScores(*this, false);
+    scoreLine(*this, centre, cells.begin(), cells.end(), delay, scoreCentre, cellScore, centreScore);
 }
 
 void AlgorithmGame::matchScoreClear_CAR(MTile* centre, const engine::RefVector<MTile>& cells, float delay,
                                         bool scoreCentre) {
-    const RulesCache& cache = RulesCache::get();
-    scoreLine(*this, centre, cells, delay, scoreCentre, {cache.columnAndRowChild, cache.columnAndRowMain});
+    const auto [cellScore, centreScore] = lineScores(*this, true);
+    scoreLine(*this, centre, cells.begin(), cells.end(), delay, scoreCentre, cellScore, centreScore);
 }
 
-// --- gun and diagonal clears --------------------------------------------------------------
-
-void AlgorithmGame::matchClearByGunAtCoord(const engine::Vec2& coord, float delay) {
-    MTile* cell = level ? level->tileAt(coord) : nullptr;
-    Gem* gem = cell ? cell->getChild<Gem*>() : nullptr;
-    if (!gem || !gem->isTypeGun()) return;
-    showLineEffect(effectNode, kGunEffect, centreOf(level, coord), gem->sprite ? gem->sprite->getRotation() : 0);
-    const char* key = nullptr;
-    if (gem->state == "gun_45") key = "clearCross_TL";
-    else if (gem->state == "gun_135") key = "clearCross_TR";
-    else if (gem->state == "gun_225") key = "clearCross_BR";
-    else key = "clearCross_BL";
-    matchClearCross(key, coord, delay);
-}
+void AlgorithmGame::matchClearByGunAtCoord(const engine::Vec2& coord, float delay) { LineClears(*this).gun(coord, delay); }
 
 void AlgorithmGame::matchClearCross(const std::string& key, const engine::Vec2& coord, float delay) {
-    if (!level) return;
-    engine::RefVector<MTile> rayCells;
-    if (key == "clearCross_TL") rayCells = getTilesCross_TL(coord);
-    else if (key == "clearCross_TR") rayCells = getTilesCross_TR(coord);
-    else if (key == "clearCross_BR") rayCells = getTilesCross_BR(coord);
-    else if (key == "clearCross_BL") rayCells = getTilesCross_BL(coord);
-    const engine::RefVector<MTile> cells = cutAtBlockingCage(rayCells);
-    const engine::RefVector<MTile> lineGems = getTileSpecialGemNotWaittingErease_CR(cells);
-    const engine::RefVector<MTile> guns = getTileSpecialGemNotWaittingErease_GUN(cells);
-    const float step = RulesCache::get().specialStep;
-    bool sounded = false;
-    // A diagonal fires each row or column gem in its own direction.
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        MTile* cell = cells[k];
-        Gem* gem = cell->getChild<Gem*>();
-        if (!lineGems.contains(cell) || cell->getChild<Cage*>() || !gem) continue;
-        if (!sounded) Sound::share()->PlaySoundEffect("elec", false);
-        sounded = true;
-        const float at = delay + step * static_cast<float>(k);
-        if (gem->state == "row") matchClearRowAtCoord(cell->coord, at, false, true);
-        else if (gem->state == "column") matchClearColumnAtCoord(cell->coord, at, false, true);
-    }
-    matchEraseTilesBySpecialGem(level->tileAt(coord), cells, delay);
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        MTile* cell = cells[k];
-        if (guns.contains(cell) && !cell->getChild<Cage*>())
-            matchClearByGunAtCoord(cell->coord, delay + step * static_cast<float>(k));
-    }
+    LineClears(*this).diagonal(diagonalOf(key), coord, delay);
+}
+
+engine::RefVector<MTile> AlgorithmGame::getTileSpecialGemNotWaittingErease_CR(
+    const engine::RefVector<MTile>& cells) const {
+    engine::RefVector<MTile> found;
+    found.reserve(cells.size());
+    for (MTile* cell : cells)
+        if (readyLineGem(cell)) found.pushBack(cell);
+    return found;
+}
+
+engine::RefVector<MTile> AlgorithmGame::getTileSpecialGemNotWaittingErease_GUN(
+    const engine::RefVector<MTile>& cells) const {
+    engine::RefVector<MTile> found;
+    found.reserve(cells.size());
+    for (MTile* cell : cells)
+        if (readyGun(cell)) found.pushBack(cell);
+    return found;
 }
