@@ -15,6 +15,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/AudioEngine.h"
 #include "match/AlgorithmGame.h"
 
 #include "support/EngineHarness.h"
@@ -65,8 +66,10 @@ void crossThroughABoardOfSpecials(benchmark::State& state, bool drawn) {
             cell->waitingErase.clear();
         }
         // The effects and labels run out, as they do long before a player's next clear.
-        harness::step(2.0f);
+        for (int second = 0; second < 30 && !effects->getChildren().empty(); ++second) harness::step(1.0f);
         effects->removeAllChildren();
+        // The headless audio keeps every sound playing and recorded; on a phone they end.
+        engine::AudioEngine::reset();
         engine::AutoreleasePool::current().drain();
         state.ResumeTiming();
     }

@@ -89,9 +89,10 @@ void recolourGem(Gem* gem, const std::string& colour) {
 
 void AlgorithmGame::matchUpdateBlockChangeColor(MTile* from, MTile* cell) {
     if (!from || !cell) return;
-    const Gem* gem = from->getChild<Gem*>();
     BlockChangeColor* block = cell->getChild<BlockChangeColor*>();
-    if (!gem || !block || block->ids.empty()) return;
+    if (!block || block->ids.empty()) return;
+    const Gem* gem = from->getChild<Gem*>();
+    if (!gem) return;
     const std::vector<std::string> colours = gem->ids;
     for (const std::string& colour : colours) {
         // One entry per colour the gem carries, and only while the block still asks for it.
@@ -139,9 +140,10 @@ void AlgorithmGame::matchStunEnemy(MTile* cell) {
 }
 
 void AlgorithmGame::matchJumperRun(MTile* cell) {
-    if (!level || !cell || isPresent(GameKey::updateJumper)) return;
+    if (!level || !cell) return;
+    // Every hit cell asks, and most hold no jumper: that is looked at first.
     const Jumper* jumper = cell->getChild<Jumper*>();
-    if (!jumper || jumper->getAttr<std::string>("state", "") != "active") return;
+    if (!jumper || isPresent(GameKey::updateJumper) || jumper->getAttr<std::string>("state", "") != "active") return;
     engine::RefVector<MTile> others = level->getTilesHaveObjectName("jumper");
     others.eraseObject(cell);
     if (others.empty()) return;
