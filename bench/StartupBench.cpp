@@ -39,20 +39,25 @@ bool menuShows() {
     return false;
 }
 
-// A fresh engine on the shipped data, with a save file that has a star on level 1.
-void freshStart(const std::string& writable) {
+// A fresh engine and services that have read nothing yet, as at a launch.
+void resetEngineAndServices() {
     harness::resetEngine();
     harness::pinSeams();
     harness::useGameView(720, 1280);
     VisibleRect::s_visibleRect = engine::Rect();
-    auto* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(kResources);
-    files->setWritablePath(writable);
     SaveXml::destroyInstance();
     UserData::resetForTests();
     Sound::resetForTests();
     FbRemoteConfig::resetForTests();
     KvAdsManager::resetForTests();
+}
+
+// A fresh engine on the shipped data, with a save file that has a star on level 1.
+void freshStart(const std::string& writable) {
+    resetEngineAndServices();
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(kResources);
+    files->setWritablePath(writable);
 }
 
 void LaunchToMenuFirstFrame(benchmark::State& state) {
@@ -99,6 +104,8 @@ BENCHMARK(LaunchToMenuFirstFrame)->Unit(benchmark::kMillisecond);
 void PeakResidentLaunchLevelMap(benchmark::State& state) {
     engine::setLogSink([](const std::string&) {});
     for (auto _ : state) {
+        // Cases run before this one in the same program leave their progress in the services.
+        resetEngineAndServices();
         play::PlaySession session;
         play::Options options;
         options.resources = kResources;
