@@ -2,11 +2,11 @@
 // must give tables (possibly empty) and never crash, assert or recurse without bound.
 //
 // Built only by a libFuzzer build that defines GAME_RULES_FUZZER (clang), e.g. against the
-// libraries of a normal build in build/:
-//   B=build; clang++ -std=c++17 -g -O1 -fsanitize=fuzzer -DGAME_RULES_FUZZER -I. \
-//       tests/match/RulesDataFuzz.cpp $B/match/libmatch.a $B/board/libboard.a \
-//       $B/services/libservices.a $B/board/libboard.a $B/services/libservices.a \
-//       $B/platform/libplatform.a $B/engine/libengine.a $B/libtinyxml2_patched.a \
+// libraries of a normal build in build/ (one command, its parts on the lines below):
+//   B=build; clang++ -std=c++17 -g -O1 -fsanitize=fuzzer -DGAME_RULES_FUZZER -I.
+//       tests/match/RulesDataFuzz.cpp $B/match/libmatch.a $B/board/libboard.a
+//       $B/services/libservices.a $B/board/libboard.a $B/services/libservices.a
+//       $B/platform/libplatform.a $B/engine/libengine.a $B/libtinyxml2_patched.a
 //       -ljansson -lz -lSDL2_ttf -lSDL2_image -lSDL2 -o rules-data-fuzz
 //   ./rules-data-fuzz -max_total_time=60 CORPUS   (seed it with the shipped Resources/data/*.json)
 // In every other build this file is empty.
