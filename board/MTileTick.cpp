@@ -26,8 +26,11 @@ float MTile::s_eraseDelay = 0;
 float MTile::s_eraseDelaySpecial = 0;
 
 void MTile::setTypeWaittingErase(std::string_view key, float delay) {
-    // A pending erase keeps its own timer; the later request is dropped.
-    if (waitingErase.find(key) == waitingErase.end()) waitingErase.emplace(std::string(key), delay);
+    // A pending erase keeps its own timer; the later request is dropped. One walk finds
+    // the key or the place to insert it (line clears ask this for every cell they cross).
+    auto at = waitingErase.lower_bound(key);
+    if (at == waitingErase.end() || waitingErase.key_comp()(key, at->first))
+        waitingErase.emplace_hint(at, std::string(key), delay);
 }
 
 void MTile::updateWaittingErase(float dt) {
