@@ -53,16 +53,21 @@ inline constexpr std::string_view kBoardKeyTexts[] = {
 };
 inline constexpr int kBoardKeyCount = static_cast<int>(sizeof(kBoardKeyTexts) / sizeof(kBoardKeyTexts[0]));
 
-// The slot of a board type key, or -1 for any other text.
+// The slot of a board type key, or -1 for any other text. Length and first letter
+// tell the keys apart almost always, so the full comparison runs about once.
 constexpr int boardKeySlot(std::string_view key) noexcept {
-    for (int i = 0; i < kBoardKeyCount; ++i)
-        if (kBoardKeyTexts[i] == key) return i;
+    if (key.empty()) return -1;
+    for (int i = 0; i < kBoardKeyCount; ++i) {
+        const std::string_view text = kBoardKeyTexts[i];
+        if (text.size() == key.size() && text[0] == key[0] && text == key) return i;
+    }
     return -1;
 }
 
-// Each class's slot holds its own text.
-#define BOARD_KEY_SLOT_MATCHES(Class) \
-    static_assert(kBoardKeyTexts[BoardKey<Class>::slot] == std::string_view(BoardKey<Class>::value))
+// Each class's slot holds its own text, and its text finds that slot.
+#define BOARD_KEY_SLOT_MATCHES(Class)                                                                 \
+    static_assert(kBoardKeyTexts[BoardKey<Class>::slot] == std::string_view(BoardKey<Class>::value)); \
+    static_assert(boardKeySlot(BoardKey<Class>::value) == BoardKey<Class>::slot)
 BOARD_KEY_SLOT_MATCHES(MTile);
 BOARD_KEY_SLOT_MATCHES(Gem);
 BOARD_KEY_SLOT_MATCHES(Block);
