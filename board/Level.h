@@ -85,8 +85,16 @@ public:
     void addTile(MTile* cell, const engine::Vec2& coord);
     bool canSelectTileAtCoord(const engine::Vec2& coord) const;
     // The one checked way to a cell: null outside the 8 by 50 grid or on an empty slot.
-    MTile* tileAt(const engine::Vec2& coord) const;
-    MTile* tileAt(int column, int row) const;
+    // Inline: the rules ask it for every cell a line or a chain crosses.
+    MTile* tileAt(int column, int row) const {
+        if (column < 0 || column >= kMaxColumns || row < 0 || row >= kMaxRows) return nullptr;
+        return tiles[column][row];
+    }
+    MTile* tileAt(const engine::Vec2& coord) const {
+        // Compared as floats first: NaN and values too large for an int never reach the cast.
+        if (!(coord.x >= 0 && coord.x < kMaxColumns) || !(coord.y >= 0 && coord.y < kMaxRows)) return nullptr;
+        return tileAt(static_cast<int>(coord.x), static_cast<int>(coord.y));
+    }
     engine::RefVector<MTile> getTilesHaveObjectName(const std::string& key) const;
     engine::RefVector<MTile> getTilesHaveObjectName_AllMap(const std::string& key) const;
     void removeAllObject(const std::string& key);

@@ -34,17 +34,6 @@ void Level::setAttr<int>(const std::string& name, const int& value) {
     attributes[name] = engine::Value(value);
 }
 
-MTile* Level::tileAt(int column, int row) const {
-    if (column < 0 || column >= kMaxColumns || row < 0 || row >= kMaxRows) return nullptr;
-    return tiles[column][row];
-}
-
-MTile* Level::tileAt(const engine::Vec2& coord) const {
-    // Compared as floats first: NaN and values too large for an int never reach the cast.
-    if (!(coord.x >= 0 && coord.x < kMaxColumns) || !(coord.y >= 0 && coord.y < kMaxRows)) return nullptr;
-    return tileAt(static_cast<int>(coord.x), static_cast<int>(coord.y));
-}
-
 void Level::pushTiles() {
     int width = getAttr<int>(LEVEL_NUMBER_COLUMN);
     int height = getAttr<int>(LEVEL_NUMBER_ROW);

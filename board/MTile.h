@@ -8,6 +8,7 @@
 
 #include "board/AttrMap.h"
 #include "board/BoardKeys.h"
+#include "board/ChildMap.h"
 #include "board/KeyOrder.h"
 #include "board/ObjectCast.h"
 #include "engine/base/Geometry.h"
@@ -41,8 +42,9 @@ public:
     static AttrMap getParamTileByName(const std::string& type, const std::string& name);
     static std::string getCommonParamTileByName(const std::string& type, const std::string& key);
 
-    // A cell's objects by type key; looked up with literals and views (see KeyOrder).
-    using ChildMap = std::map<std::string, engine::Ref*, KeyOrder>;
+    // A cell's objects by type key; looked up with literals and views (see KeyOrder),
+    // and by class through getChild without a map walk (see board/ChildMap.h).
+    using ChildMap = ::ChildMap;
 
     // --- fields ---
     ChildMap children;
@@ -66,8 +68,7 @@ public:
     template <typename P>
     P getChild() const {
         using T = std::remove_pointer_t<P>;
-        auto it = children.find(std::string_view(BoardKey<T>::value));
-        return it == children.end() ? nullptr : objectAs<T>(it->second);
+        return objectAs<T>(children.atSlot(BoardKey<T>::slot));
     }
 
     template <typename P>

@@ -26,8 +26,11 @@ float MTile::s_eraseDelay = 0;
 float MTile::s_eraseDelaySpecial = 0;
 
 void MTile::setTypeWaittingErase(std::string_view key, float delay) {
-    // A pending erase keeps its own timer; the later request is dropped.
-    if (waitingErase.find(key) == waitingErase.end()) waitingErase.emplace(std::string(key), delay);
+    // A pending erase keeps its own timer; the later request is dropped. One walk finds
+    // the key or the place to insert it (line clears ask this for every cell they cross).
+    auto at = waitingErase.lower_bound(key);
+    if (at == waitingErase.end() || waitingErase.key_comp()(key, at->first))
+        waitingErase.emplace_hint(at, std::string(key), delay);
 }
 
 void MTile::updateWaittingErase(float dt) {
@@ -83,22 +86,19 @@ void MTile::eraseObjectWaitting(const std::vector<std::string>& keys) {
 }
 
 void MTile::updateChildren() {
-    for (const auto& child : children) {
-        const std::string& key = child.first;
-        if (key == "gem"sv) { if (auto* o = objectAs<Gem>(child.second)) o->update(); }
-        else if (key == "cage"sv) { if (auto* o = objectAs<Cage>(child.second)) o->update(); }
-        else if (key == "block"sv) { if (auto* o = objectAs<Block>(child.second)) o->update(); }
-        else if (key == "changetype"sv) { if (auto* o = objectAs<ChangeType>(child.second)) o->update(); }
-        else if (key == "item"sv) { if (auto* o = objectAs<Item>(child.second)) o->update(); }
-        else if (key == "enemy"sv) { if (auto* o = objectAs<Enemy>(child.second)) o->update(); }
-        else if (key == "slime"sv) {
-            // A slime placed before the cell reached the board is attached now.
-            auto* slime = objectAs<Slime>(child.second);
-            if (slime && slime->sprite && tileSprite && tileSprite->getParent() && !slime->sprite->getParent()) {
-                slime->sprite->setPosition(tileSprite->getPosition());
-                tileSprite->getParent()->addChild(slime->sprite, 0);
-            }
-        }
+    // In the children's key order (block, cage, changetype, enemy, gem, item, slime), as
+    // a walk of the map would visit them; other keys have nothing to update.
+    if (auto* o = getChild<Block*>()) o->update();
+    if (auto* o = getChild<Cage*>()) o->update();
+    if (auto* o = getChild<ChangeType*>()) o->update();
+    if (auto* o = getChild<Enemy*>()) o->update();
+    if (auto* o = getChild<Gem*>()) o->update();
+    if (auto* o = getChild<Item*>()) o->update();
+    // A slime placed before the cell reached the board is attached now.
+    Slime* slime = getChild<Slime*>();
+    if (slime && slime->sprite && tileSprite && tileSprite->getParent() && !slime->sprite->getParent()) {
+        slime->sprite->setPosition(tileSprite->getPosition());
+        tileSprite->getParent()->addChild(slime->sprite, 0);
     }
 }
 
