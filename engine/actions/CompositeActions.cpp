@@ -60,28 +60,36 @@ Sequence* Sequence::createWithVector(const RefVector<FiniteTimeAction>& actions)
 }
 
 bool Sequence::initWithActions(FiniteTimeAction* const* actions, std::size_t count) {
-    keepParts(actions, count, actions_);
-    ends_.reserve(actions_.size());
+    parts_.reserve(count);
     float total = 0;
-    for (FiniteTimeAction* a : actions_) {
-        total += a->getDuration();
-        ends_.push_back(total);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!actions[i]) continue;
+        actions[i]->retain();
+        total += actions[i]->getDuration();
+        parts_.push_back(Part{actions[i], total});
     }
     return initWithDuration(total);
 }
 
 void Sequence::retime() {
     float total = 0;
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        total += actions_[i]->getDuration();
-        ends_[i] = total;
+    for (Part& part : parts_) {
+        total += part.action->getDuration();
+        part.end = total;
     }
     initWithDuration(total);
 }
 
-Sequence::~Sequence() { releaseAll(actions_); }
+Sequence::~Sequence() {
+    for (Part& part : parts_) part.action->release();
+}
 
-Sequence* Sequence::clone() const { return createWithVector(clones(actions_)); }
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    copies.reserve(parts_.size());
+    for (const Part& part : parts_) copies.push_back(part.action->clone());
+    return createWithVector(copies);
+}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -90,7 +98,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
+    if (current_ < parts_.size() && currentStarted_) parts_[current_].action->stop();
     currentStarted_ = false;
     ActionInterval::stop();
 }
@@ -104,10 +112,10 @@ void Sequence::update(float t) {
     Node* target = target_;
     // Parts run strictly in order: every part whose end the time has reached finishes
     // (instant ones fire), then the part holding the time gets its share.
-    while (current_ < actions_.size() && target_) {
-        FiniteTimeAction* part = actions_[current_];
-        float start = current_ == 0 ? 0.0f : ends_[current_ - 1];
-        float end = ends_[current_];
+    while (current_ < parts_.size() && target_) {
+        FiniteTimeAction* part = parts_[current_].action;
+        float start = current_ == 0 ? 0.0f : parts_[current_ - 1].end;
+        float end = parts_[current_].end;
         bool reached = t >= 1 || time >= end;
         if (!reached && time < start) break;
         if (!currentStarted_) {

@@ -40,8 +40,11 @@ private:
     static Sequence* createFrom(FiniteTimeAction* const* actions, std::size_t count);
     bool initWithActions(FiniteTimeAction* const* actions, std::size_t count);
 
-    std::vector<FiniteTimeAction*> actions_;  // retained
-    std::vector<float> ends_;                 // cumulative end time of each part
+    struct Part {
+        FiniteTimeAction* action;  // retained
+        float end;                 // cumulative end time
+    };
+    std::vector<Part> parts_;
     std::size_t current_ = 0;
     bool currentStarted_ = false;
 };
