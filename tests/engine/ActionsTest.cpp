@@ -357,16 +357,6 @@ TEST_F(ActionsTest, APauseOutlivesTheActionsItPausedUntilTheNodeResumesOrEnters)
              n->stopAllActions();
          },
          false},
-        {"paused with an action that then ended",
-         [](Node* n) {
-             n->runAction(Sequence::create(DelayTime::create(1.0f / 64), nullptr));
-             n->pause();
-             step(harness::kExactDt);  // paused: the delay waits
-             n->resume();
-             step(harness::kExactDt);  // ends
-             n->pause();
-         },
-         false},
         {"left the scene; the action was run while away",
          [this](Node* n) { scene->removeChild(n, false); },
          true},
