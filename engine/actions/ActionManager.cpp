@@ -8,15 +8,20 @@
 
 namespace engine {
 
-struct ActionManager::Slot {
+namespace {
+
+struct Slot {
     Action* action = nullptr;  // retained until compaction
     bool removed = false;
     bool fresh = false;        // added during update: waits for the next frame
 };
 
-struct ActionManager::Element {
-    Node* target = nullptr;    // retained while the element exists
-    std::vector<Slot> slots;
+} // namespace
+
+// One target's actions. The node points at its element while it has one.
+struct ActionTargetEntry {
+    Node* target = nullptr;    // retained while the element is live
+    std::vector<Slot> slots;   // kept (with its capacity) when the element is reused
     bool paused = false;
 };
 
@@ -24,10 +29,11 @@ ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() { removeAllActions(); }
 
-ActionManager::Element* ActionManager::find(const Node* target) const {
-    auto it = index_.find(target);
-    return it == index_.end() ? nullptr : it->second;
+ActionManager::Element* ActionManager::find(const Node* target) {
+    return target ? target->actionEntry_ : nullptr;
 }
+
+bool ActionManager::rememberedPause(const Node* target) const { return target->actionPauseEpoch_ == pauseEpoch_; }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
@@ -37,20 +43,25 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Element* element = find(target);
     if (!element) {
-        auto created = std::make_unique<Element>();
-        element = created.get();
+        if (spare_.empty()) {
+            owned_.push_back(std::make_unique<Element>());
+            element = owned_.back().get();
+        } else {
+            element = spare_.back();
+            spare_.pop_back();
+        }
         element->target = target;
         target->retain();
-        auto pending = pausedWithoutActions_.find(target);
-        element->paused = paused || (pending != pausedWithoutActions_.end() && pending->second);
-        pausedWithoutActions_.erase(target);
-        elements_.push_back(std::move(created));
-        index_[target] = element;
+        element->paused = paused || rememberedPause(target);
+        target->actionPauseEpoch_ = 0;
+        target->actionEntry_ = element;
+        elements_.push_back(element);
     } else if (paused) {
         element->paused = true;
     }
     action->retain();
     element->slots.push_back(Slot{action, false, locked_});
+    if (locked_) freshAdded_ = true;
     action->startWithTarget(target);
 }
 
@@ -62,17 +73,25 @@ void ActionManager::removeSlot(Element& element, std::size_t index) {
     slot.action->stop();
 }
 
-void ActionManager::removeAction(Action* action) {
-    if (!action) return;
-    for (auto& element : elements_) {
-        for (std::size_t i = 0; i < element->slots.size(); ++i) {
-            if (element->slots[i].action == action && !element->slots[i].removed) {
-                removeSlot(*element, i);
-                if (!locked_) compact();
-                return;
-            }
+bool ActionManager::removeFrom(Element& element, Action* action) {
+    for (std::size_t i = 0; i < element.slots.size(); ++i) {
+        if (element.slots[i].action == action && !element.slots[i].removed) {
+            removeSlot(element, i);
+            return true;
         }
     }
+    return false;
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    // A running action's original target is the node it was added to: look there first.
+    Element* home = find(action->getOriginalTarget());
+    bool removed = home && removeFrom(*home, action);
+    for (std::size_t e = 0; !removed && e < elements_.size(); ++e) {
+        if (elements_[e] != home) removed = removeFrom(*elements_[e], action);
+    }
+    if (removed && !locked_) compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -97,9 +116,9 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    // Also forgets a remembered pause: the node may be going away, and its address may
-    // be reused by a new node.
-    pausedWithoutActions_.erase(target);
+    if (!target) return;
+    // Also forgets a remembered pause: the node may be going away.
+    target->actionPauseEpoch_ = 0;
     Element* element = find(target);
     if (!element) return;
     for (std::size_t i = 0; i < element->slots.size(); ++i) removeSlot(*element, i);
@@ -107,10 +126,12 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& element : elements_) {
+    for (Element* element : elements_) {
         for (std::size_t i = 0; i < element->slots.size(); ++i) removeSlot(*element, i);
     }
-    pausedWithoutActions_.clear();
+    // Every pause remembered on a node so far no longer counts.
+    ++pauseEpoch_;
+    if (pauseEpoch_ == 0) pauseEpoch_ = 1;
     if (!locked_) compact();
 }
 
@@ -132,34 +153,37 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
 
 std::size_t ActionManager::getNumberOfRunningActions() const {
     std::size_t count = 0;
-    for (const auto& element : elements_) count += getNumberOfRunningActionsInTarget(element->target);
+    for (const Element* element : elements_) count += getNumberOfRunningActionsInTarget(element->target);
     return count;
 }
 
 void ActionManager::pauseTarget(Node* target) {
+    if (!target) return;
     if (Element* element = find(target)) {
         element->paused = true;
     } else {
-        pausedWithoutActions_[target] = true;
+        target->actionPauseEpoch_ = pauseEpoch_;
     }
 }
 
 void ActionManager::resumeTarget(Node* target) {
+    if (!target) return;
     if (Element* element = find(target)) element->paused = false;
-    pausedWithoutActions_.erase(target);
+    target->actionPauseEpoch_ = 0;
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
+    if (!target) return false;
     if (Element* element = find(target)) return element->paused;
-    auto it = pausedWithoutActions_.find(target);
-    return it != pausedWithoutActions_.end() && it->second;
+    return rememberedPause(target);
 }
 
 void ActionManager::update(float dt) {
     locked_ = true;
+    freshAdded_ = false;
     std::size_t elementCount = elements_.size();
     for (std::size_t e = 0; e < elementCount; ++e) {
-        Element* element = elements_[e].get();
+        Element* element = elements_[e];
         for (std::size_t i = 0; i < element->slots.size() && !element->paused; ++i) {
             Slot slot = element->slots[i];
             if (slot.removed || slot.fresh) continue;
@@ -169,8 +193,11 @@ void ActionManager::update(float dt) {
         }
     }
     locked_ = false;
-    for (auto& element : elements_) {
-        for (Slot& slot : element->slots) slot.fresh = false;
+    if (freshAdded_) {
+        freshAdded_ = false;
+        for (Element* element : elements_) {
+            for (Slot& slot : element->slots) slot.fresh = false;
+        }
     }
     compact();
 }
@@ -179,26 +206,34 @@ void ActionManager::compact() {
     if (!dirty_) return;
     dirty_ = false;
     // References are dropped only after the lists are consistent: releasing a node can
-    // destroy it, and its destructor calls back into this manager.
+    // destroy it, and its destructor calls back into this manager (which may compact
+    // again, into a list of its own).
     std::vector<Ref*> toRelease;
-    for (auto& element : elements_) {
+    toRelease.swap(releaseScratch_);
+    std::size_t kept = 0;
+    for (Element* element : elements_) {
         auto& slots = element->slots;
         for (const Slot& slot : slots) {
             if (slot.removed) toRelease.push_back(slot.action);
         }
         slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return s.removed; }), slots.end());
-    }
-    auto split = std::stable_partition(elements_.begin(), elements_.end(),
-                                       [](const std::unique_ptr<Element>& e) { return !e->slots.empty(); });
-    for (auto it = split; it != elements_.end(); ++it) {
-        Element& element = **it;
-        index_.erase(element.target);
+        if (!slots.empty()) {
+            elements_[kept++] = element;
+            continue;
+        }
+        Node* target = element->target;
+        target->actionEntry_ = nullptr;
         // An element paused by its target keeps that state for the target's next actions.
-        if (element.paused) pausedWithoutActions_[element.target] = true;
-        toRelease.push_back(element.target);
+        target->actionPauseEpoch_ = element->paused ? pauseEpoch_ : 0;
+        element->target = nullptr;
+        element->paused = false;
+        spare_.push_back(element);
+        toRelease.push_back(target);
     }
-    elements_.erase(split, elements_.end());
+    elements_.resize(kept);
     for (Ref* ref : toRelease) ref->release();
+    toRelease.clear();
+    if (releaseScratch_.capacity() < toRelease.capacity()) releaseScratch_.swap(toRelease);
 }
 
 } // namespace engine

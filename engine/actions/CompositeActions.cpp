@@ -7,34 +7,31 @@ namespace engine {
 
 namespace {
 
-void retainAll(const std::vector<FiniteTimeAction*>& actions) {
-    for (FiniteTimeAction* a : actions) a->retain();
-}
-
 void releaseAll(std::vector<FiniteTimeAction*>& actions) {
     for (FiniteTimeAction* a : actions) a->release();
     actions.clear();
 }
 
-std::vector<FiniteTimeAction*> untilNull(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<FiniteTimeAction*> list;
-    for (FiniteTimeAction* a : actions) {
-        if (!a) break;
-        list.push_back(a);
-    }
-    return list;
+// The parts up to the first null.
+std::size_t countUntilNull(FiniteTimeAction* const* actions, std::size_t count) {
+    std::size_t n = 0;
+    while (n < count && actions[n]) ++n;
+    return n;
 }
 
-std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<FiniteTimeAction*> list;
-    for (FiniteTimeAction* a : actions) {
-        if (a) list.push_back(a);
+// The non-null parts, retained, into `out` (sized once).
+void keepParts(FiniteTimeAction* const* actions, std::size_t count, std::vector<FiniteTimeAction*>& out) {
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!actions[i]) continue;
+        actions[i]->retain();
+        out.push_back(actions[i]);
     }
-    return list;
 }
 
 std::vector<FiniteTimeAction*> clones(const std::vector<FiniteTimeAction*>& actions) {
     std::vector<FiniteTimeAction*> list;
+    list.reserve(actions.size());
     for (FiniteTimeAction* a : actions) list.push_back(a->clone());
     return list;
 }
@@ -43,44 +40,56 @@ std::vector<FiniteTimeAction*> clones(const std::vector<FiniteTimeAction*>& acti
 
 // --- Sequence ----------------------------------------------------------------------------
 
-Sequence* Sequence::createUntilNull(const std::vector<FiniteTimeAction*>& actions) {
-    return createWithVector(untilNull(actions));
+Sequence* Sequence::createUntilNull(FiniteTimeAction* const* actions, std::size_t count) {
+    return createFrom(actions, countUntilNull(actions, count));
+}
+
+Sequence* Sequence::createFrom(FiniteTimeAction* const* actions, std::size_t count) {
+    auto* sequence = new Sequence();
+    sequence->initWithActions(actions, count);
+    sequence->autorelease();
+    return sequence;
 }
 
 Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
-    auto* sequence = new Sequence();
-    sequence->initWithActions(withoutNulls(actions));
-    sequence->autorelease();
-    return sequence;
+    return createFrom(actions.data(), actions.size());
 }
 
 Sequence* Sequence::createWithVector(const RefVector<FiniteTimeAction>& actions) {
     return createWithVector(actions.data());
 }
 
-bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
-    actions_ = actions;
-    retainAll(actions_);
+bool Sequence::initWithActions(FiniteTimeAction* const* actions, std::size_t count) {
+    parts_.reserve(count);
     float total = 0;
-    for (FiniteTimeAction* a : actions_) {
-        total += a->getDuration();
-        ends_.push_back(total);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!actions[i]) continue;
+        actions[i]->retain();
+        total += actions[i]->getDuration();
+        parts_.push_back(Part{actions[i], total});
     }
     return initWithDuration(total);
 }
 
 void Sequence::retime() {
     float total = 0;
-    for (std::size_t i = 0; i < actions_.size(); ++i) {
-        total += actions_[i]->getDuration();
-        ends_[i] = total;
+    for (Part& part : parts_) {
+        total += part.action->getDuration();
+        part.end = total;
     }
     initWithDuration(total);
 }
 
-Sequence::~Sequence() { releaseAll(actions_); }
+Sequence::~Sequence() {
+    for (Part& part : parts_) part.action->release();
+}
 
-Sequence* Sequence::clone() const { return createWithVector(clones(actions_)); }
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> copies;
+    copies.reserve(parts_.size());
+    for (const Part& part : parts_) copies.push_back(part.action->clone());
+    return createWithVector(copies);
+}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -89,7 +98,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
+    if (current_ < parts_.size() && currentStarted_) parts_[current_].action->stop();
     currentStarted_ = false;
     ActionInterval::stop();
 }
@@ -103,10 +112,10 @@ void Sequence::update(float t) {
     Node* target = target_;
     // Parts run strictly in order: every part whose end the time has reached finishes
     // (instant ones fire), then the part holding the time gets its share.
-    while (current_ < actions_.size() && target_) {
-        FiniteTimeAction* part = actions_[current_];
-        float start = current_ == 0 ? 0.0f : ends_[current_ - 1];
-        float end = ends_[current_];
+    while (current_ < parts_.size() && target_) {
+        FiniteTimeAction* part = parts_[current_].action;
+        float start = current_ == 0 ? 0.0f : parts_[current_ - 1].end;
+        float end = parts_[current_].end;
         bool reached = t >= 1 || time >= end;
         if (!reached && time < start) break;
         if (!currentStarted_) {
@@ -129,20 +138,23 @@ void Sequence::update(float t) {
 
 // --- Spawn -------------------------------------------------------------------------------
 
-Spawn* Spawn::createUntilNull(const std::vector<FiniteTimeAction*>& actions) {
-    return createWithVector(untilNull(actions));
+Spawn* Spawn::createUntilNull(FiniteTimeAction* const* actions, std::size_t count) {
+    return createFrom(actions, countUntilNull(actions, count));
 }
 
-Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+Spawn* Spawn::createFrom(FiniteTimeAction* const* actions, std::size_t count) {
     auto* spawn = new Spawn();
-    spawn->initWithActions(withoutNulls(actions));
+    spawn->initWithActions(actions, count);
     spawn->autorelease();
     return spawn;
 }
 
-bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
-    actions_ = actions;
-    retainAll(actions_);
+Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+    return createFrom(actions.data(), actions.size());
+}
+
+bool Spawn::initWithActions(FiniteTimeAction* const* actions, std::size_t count) {
+    keepParts(actions, count, actions_);
     float longest = 0;
     for (FiniteTimeAction* a : actions_) longest = std::max(longest, a->getDuration());
     return initWithDuration(longest);

@@ -8,6 +8,7 @@
 #include "engine/actions/Action.h"
 #include "engine/base/RefVector.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -18,8 +19,8 @@ public:
     // list gives an action that is done at once.
     template <typename... Rest>
     static Sequence* create(FiniteTimeAction* first, Rest... rest) {
-        std::vector<FiniteTimeAction*> actions{first, static_cast<FiniteTimeAction*>(rest)...};
-        return createUntilNull(actions);
+        FiniteTimeAction* const actions[] = {first, static_cast<FiniteTimeAction*>(rest)...};
+        return createUntilNull(actions, sizeof...(Rest) + 1);
     }
     static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     static Sequence* createWithVector(const RefVector<FiniteTimeAction>& actions);
@@ -34,11 +35,16 @@ public:
     void retime();
 
 private:
-    static Sequence* createUntilNull(const std::vector<FiniteTimeAction*>& actions);
-    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    static Sequence* createUntilNull(FiniteTimeAction* const* actions, std::size_t count);
+    // The non-null parts of the list, in order.
+    static Sequence* createFrom(FiniteTimeAction* const* actions, std::size_t count);
+    bool initWithActions(FiniteTimeAction* const* actions, std::size_t count);
 
-    std::vector<FiniteTimeAction*> actions_;  // retained
-    std::vector<float> ends_;                 // cumulative end time of each part
+    struct Part {
+        FiniteTimeAction* action;  // retained
+        float end;                 // cumulative end time
+    };
+    std::vector<Part> parts_;
     std::size_t current_ = 0;
     bool currentStarted_ = false;
 };
@@ -48,8 +54,8 @@ class Spawn : public ActionInterval {
 public:
     template <typename... Rest>
     static Spawn* create(FiniteTimeAction* first, Rest... rest) {
-        std::vector<FiniteTimeAction*> actions{first, static_cast<FiniteTimeAction*>(rest)...};
-        return createUntilNull(actions);
+        FiniteTimeAction* const actions[] = {first, static_cast<FiniteTimeAction*>(rest)...};
+        return createUntilNull(actions, sizeof...(Rest) + 1);
     }
     static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
     ~Spawn() override;
@@ -60,8 +66,10 @@ public:
     void update(float t) override;
 
 private:
-    static Spawn* createUntilNull(const std::vector<FiniteTimeAction*>& actions);
-    bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    static Spawn* createUntilNull(FiniteTimeAction* const* actions, std::size_t count);
+    // The non-null parts of the list, in order.
+    static Spawn* createFrom(FiniteTimeAction* const* actions, std::size_t count);
+    bool initWithActions(FiniteTimeAction* const* actions, std::size_t count);
 
     std::vector<FiniteTimeAction*> actions_;  // retained
     std::vector<bool> finished_;

@@ -39,6 +39,9 @@ void AutoreleasePool::drain() {
     for (Ref* object : draining) {
         object->release();
     }
+    // Keep the list's room for the next frame, unless releases added objects meanwhile.
+    draining.clear();
+    if (objects_.empty()) objects_.swap(draining);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -47,7 +47,9 @@ void Scheduler::releaseState(void* target) {
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
     if (it->second.entries > 0) --it->second.entries;
-    if (it->second.entries == 0 && !it->second.paused) targets_.erase(it);
+    // A target's next entry takes its paused flag from its own schedule call, so a
+    // target without entries has nothing worth keeping.
+    if (it->second.entries == 0) targets_.erase(it);
 }
 
 Scheduler::UpdateEntry* Scheduler::findUpdate(void* target) const {
@@ -160,15 +162,18 @@ void Scheduler::unscheduleAll() {
 
 // --- pausing -----------------------------------------------------------------------------
 
+// Only targets with entries have state: every schedule call sets the paused flag from
+// its own argument, so a pause of a target without entries would never be read.
 void Scheduler::pauseTarget(void* target) {
-    if (target) stateFor(target).paused = true;
+    if (!target || targets_.empty()) return;
+    auto it = targets_.find(target);
+    if (it != targets_.end()) it->second.paused = true;
 }
 
 void Scheduler::resumeTarget(void* target) {
+    if (targets_.empty()) return;
     auto it = targets_.find(target);
-    if (it == targets_.end()) return;
-    it->second.paused = false;
-    if (it->second.entries == 0) targets_.erase(it);
+    if (it != targets_.end()) it->second.paused = false;
 }
 
 bool Scheduler::isTargetPaused(void* target) const {

@@ -44,6 +44,8 @@ public:
     void unscheduleAllForTarget(void* target);
     void unscheduleAll();
 
+    // Pausing concerns the target's present entries; each later schedule call takes the
+    // paused flag from its own argument. A target without entries is never paused.
     void pauseTarget(void* target);
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const;

@@ -46,6 +46,9 @@ bool Label::init() {
 }
 
 void Label::setString(const std::string& text) {
+    // The same text laid out in the same font gives the same size: nothing to redo
+    // (unless the size was changed by hand since, which a new layout puts back).
+    if (laidOut_ && text == text_ && getContentSize() == laidOutSize_) return;
     text_ = text;
     codePoints_ = utf8ToUtf32(text);
     updateContent();
@@ -109,6 +112,8 @@ void Label::updateContent() {
     if (dimensions_.width > 0) size.width = dimensions_.width;
     if (dimensions_.height > 0) size.height = dimensions_.height;
     setContentSize(size);
+    laidOut_ = true;
+    laidOutSize_ = size;
 }
 
 bool Label::hasLetter(int index) const {

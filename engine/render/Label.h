@@ -108,6 +108,8 @@ private:
     std::shared_ptr<const BMFont> bmFont_;
     Rgba textColor_ = Rgba(255, 255, 255, 255);
     Size dimensions_;
+    bool laidOut_ = false;  // updateContent has run; laidOutSize_ is what it gave
+    Size laidOutSize_;
     TextHAlignment hAlign_ = TextHAlignment::LEFT;
     TextVAlignment vAlign_ = TextVAlignment::TOP;
     Rgba outlineColor_;

@@ -21,6 +21,38 @@ EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatch
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
+// The children present when it was taken, each retained until it goes: hooks and
+// drawing code may add or remove children meanwhile. Small families stay on the stack.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Node*>& children) : size_(children.size()) {
+        if (size_ > kInline) {
+            heap_.assign(children.begin(), children.end());
+            nodes_ = heap_.data();
+        } else {
+            std::copy(children.begin(), children.end(), inline_);
+        }
+        for (std::size_t i = 0; i < size_; ++i) nodes_[i]->retain();
+    }
+    ~ChildSnapshot() {
+        for (std::size_t i = 0; i < size_; ++i) nodes_[i]->release();
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    std::size_t size() const { return size_; }
+    Node* operator[](std::size_t i) const { return nodes_[i]; }
+    Node* const* begin() const { return nodes_; }
+    Node* const* end() const { return nodes_ + size_; }
+
+private:
+    static constexpr std::size_t kInline = 16;
+    Node* inline_[kInline];
+    Node** nodes_ = inline_;
+    std::size_t size_;
+    std::vector<Node*> heap_;
+};
+
 } // namespace
 
 Node::Node() = default;
@@ -313,35 +345,32 @@ void Node::onEnter() {
     if (running_) return;
     running_ = true;
     resume();
+    if (children_.empty()) return;
     // Hooks may add or remove children: walk a retained snapshot.
-    std::vector<Node*> snapshot = children_;
-    for (Node* child : snapshot) child->retain();
+    ChildSnapshot snapshot(children_);
     for (Node* child : snapshot) {
         if (child->parent_ == this && !child->running_) child->onEnter();
     }
-    for (Node* child : snapshot) child->release();
 }
 
 void Node::onExit() {
     if (!running_) return;
     pause();
     running_ = false;
-    std::vector<Node*> snapshot = children_;
-    for (Node* child : snapshot) child->retain();
+    if (children_.empty()) return;
+    ChildSnapshot snapshot(children_);
     for (Node* child : snapshot) {
         if (child->parent_ == this && child->running_) child->onExit();
     }
-    for (Node* child : snapshot) child->release();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     dispatcher()->removeEventListenersForTarget(this);
-    std::vector<Node*> snapshot = children_;
-    for (Node* child : snapshot) child->retain();
+    if (children_.empty()) return;
+    ChildSnapshot snapshot(children_);
     for (Node* child : snapshot) child->cleanup();
-    for (Node* child : snapshot) child->release();
 }
 
 void Node::pause() {
@@ -428,14 +457,16 @@ void Node::setUserObject(Ref* object) {
 void Node::visit(Renderer& renderer, const Transform& parentToWorld) {
     if (!visible_) return;
     Transform world = parentToWorld * getNodeToParentTransform();
+    if (children_.empty()) {
+        draw(renderer, world);
+        return;
+    }
     // A retained snapshot: drawing code must not be able to free a child mid-visit.
-    std::vector<Node*> snapshot = children_;
-    for (Node* child : snapshot) child->retain();
+    ChildSnapshot snapshot(children_);
     std::size_t i = 0;
     for (; i < snapshot.size() && snapshot[i]->localZOrder_ < 0; ++i) snapshot[i]->visit(renderer, world);
     draw(renderer, world);
     for (; i < snapshot.size(); ++i) snapshot[i]->visit(renderer, world);
-    for (Node* child : snapshot) child->release();
 }
 
 void Node::visit(Renderer* renderer) {

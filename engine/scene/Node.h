@@ -25,7 +25,9 @@
 namespace engine {
 
 class Action;
+class ActionManager;
 class Renderer;
+struct ActionTargetEntry;
 class Scene;
 
 class Node : public Ref {
@@ -240,6 +242,12 @@ private:
     bool running_ = false;
     void* userData_ = nullptr;
     Ref* userObject_ = nullptr;
+
+    // Kept by the director's action manager: this node's entry there while it has
+    // actions, and the mark of a pause taken while it had none.
+    friend class ActionManager;
+    ActionTargetEntry* actionEntry_ = nullptr;
+    unsigned actionPauseEpoch_ = 0;
 };
 
 } // namespace engine

@@ -8,6 +8,10 @@
 #include "support/EngineTest.h"
 
 #include <cmath>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -308,4 +312,139 @@ TEST_F(ActionsTest, ActionRunFromAnActionStartsNextFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"outer"}));
     step(harness::kExactDt);
     EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner"}));
+}
+
+// --- bookkeeping: pauses, nodes leaving, entries reused ----------------------------------
+
+namespace {
+
+// A node always built at the same address, so a new one takes a dead one's place.
+alignas(std::max_align_t) unsigned char gSameAddressStorage[2048];
+bool gSameAddressInUse = false;
+
+class SameAddressNode : public Node {
+public:
+    static void* operator new(std::size_t size) {
+        if (size > sizeof(gSameAddressStorage) || gSameAddressInUse) throw std::bad_alloc();
+        gSameAddressInUse = true;
+        return gSameAddressStorage;
+    }
+    static void operator delete(void*) { gSameAddressInUse = false; }
+};
+
+// Runs a 1/64 s delay then a call on `target`; answers the flag the call sets.
+std::shared_ptr<bool> runDelayedCall(Node* target) {
+    auto fired = std::make_shared<bool>(false);
+    target->runAction(Sequence::create(DelayTime::create(1.0f / 64), CallFunc::create([fired] { *fired = true; }), nullptr));
+    return fired;
+}
+
+} // namespace
+
+TEST_F(ActionsTest, APauseOutlivesTheActionsItPausedUntilTheNodeResumesOrEnters) {
+    ActionManager* manager = Director::getInstance()->getActionManager();
+    struct Case {
+        const char* name;
+        std::function<void(Node*)> before;  // leaves the running node paused, without actions
+        bool enterAgain;                    // resumed by entering again rather than by resume()
+    };
+    const Case cases[] = {
+        {"paused while it had no actions", [](Node* n) { n->pause(); }, false},
+        {"paused with an action that then stopped",
+         [](Node* n) {
+             n->runAction(RepeatForever::create(RotateBy::create(1, 360)));
+             n->pause();
+             n->stopAllActions();
+         },
+         false},
+        {"left the scene; the action was run while away",
+         [this](Node* n) { scene->removeChild(n, false); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* target = Node::create();
+        target->retain();
+        scene->addChild(target);
+        c.before(target);
+        ASSERT_EQ(target->getNumberOfRunningActions(), 0u);
+        auto fired = runDelayedCall(target);
+        runFrames(4, harness::kExactDt);
+        EXPECT_FALSE(*fired);
+        EXPECT_TRUE(manager->isTargetPaused(target));
+        if (c.enterAgain) {
+            scene->addChild(target);
+        } else {
+            target->resume();
+        }
+        EXPECT_EQ(frameWhen(*fired, 4), 1);
+        target->removeFromParent();
+        target->release();
+    }
+    // Clearing every action also forgets pauses remembered for nodes without any.
+    node->pause();
+    EXPECT_TRUE(manager->isTargetPaused(node));
+    manager->removeAllActions();
+    EXPECT_FALSE(manager->isTargetPaused(node));
+    EXPECT_EQ(frameWhen(*runDelayedCall(node), 4), 1);
+}
+
+TEST_F(ActionsTest, ANodeLeavingInsideItsOwnActionWithoutCleanupResumesWhereItStopped) {
+    Node* traveller = Node::create();
+    traveller->retain();
+    scene->addChild(traveller);
+    bool arrived = false;
+    traveller->runAction(Sequence::create(DelayTime::create(1.0f / 64),
+                                          CallFunc::create([traveller] { traveller->removeFromParentAndCleanup(false); }),
+                                          DelayTime::create(2.0f / 64), CallFunc::create([&] { arrived = true; }), nullptr));
+    runFrames(6, harness::kExactDt);
+    EXPECT_EQ(traveller->getParent(), nullptr);
+    EXPECT_FALSE(arrived);
+    EXPECT_EQ(traveller->getNumberOfRunningActions(), 1u);
+    scene->addChild(traveller);
+    EXPECT_EQ(frameWhen(arrived, 4), 2);
+    EXPECT_EQ(traveller->getNumberOfRunningActions(), 0u);
+    traveller->removeFromParent();
+    traveller->release();
+}
+
+TEST_F(ActionsTest, ANewNodeAtADeadNodesAddressStartsWithNoneOfItsState) {
+    ActionManager* manager = Director::getInstance()->getActionManager();
+    auto* first = new SameAddressNode();
+    scene->addChild(first);
+    first->release();  // the scene holds it now
+    first->runAction(RepeatForever::create(RotateBy::create(1, 360)));
+    first->runAction(RepeatForever::create(ScaleBy::create(1, 2)));
+    first->pause();
+    step(harness::kExactDt);
+    first->stopAllActions();  // its entry is free for reuse, its pause remembered
+    Node* const firstAddress = first;
+    first->removeFromParent();
+    ASSERT_FALSE(gSameAddressInUse);
+
+    auto* second = new SameAddressNode();
+    ASSERT_EQ(static_cast<Node*>(second), firstAddress);
+    scene->addChild(second);
+    second->release();
+    EXPECT_FALSE(manager->isTargetPaused(second));
+    EXPECT_EQ(second->getNumberOfRunningActions(), 0u);
+    auto fired = runDelayedCall(second);
+    EXPECT_EQ(second->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(manager->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(frameWhen(*fired, 4), 1);
+    second->removeFromParent();
+    EXPECT_FALSE(gSameAddressInUse);
+}
+
+TEST_F(ActionsTest, ANodeWhoseActionsEndedIsSteppedAfterTheOthersWhenItGetsNewOnes) {
+    std::vector<std::string> log;
+    Node* other = Node::create();
+    scene->addChild(other);
+    node->runAction(CallFunc::create([&] { log.push_back("node"); }));
+    other->runAction(Sequence::create(DelayTime::create(1.0f / 64), CallFunc::create([&] { log.push_back("other"); }),
+                                      nullptr));
+    step(harness::kExactDt);  // node's only action ends; other's goes on
+    node->runAction(CallFunc::create([&] { log.push_back("node again"); }));
+    step(harness::kExactDt);
+    EXPECT_EQ(log, (std::vector<std::string>{"node", "other", "node again"}));
 }

@@ -40,6 +40,12 @@ TEST_F(LabelTest, TrueTypeSizeComesFromTheFontAndGrowsWithTheText) {
     EXPECT_EQ(changing->getContentSize(), three->getContentSize());
     changing->setFontSize(64);
     EXPECT_EQ(changing->getContentSize(), big->getContentSize());
+    // The same text again keeps the layout, and puts back a size changed by hand.
+    changing->setString("111");
+    EXPECT_EQ(changing->getContentSize(), big->getContentSize());
+    changing->setContentSize(Size(5, 5));
+    changing->setString("111");
+    EXPECT_EQ(changing->getContentSize(), big->getContentSize());
     EXPECT_TRUE(logLines.empty());
 }
 

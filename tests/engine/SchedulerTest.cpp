@@ -147,6 +147,32 @@ TEST_F(SchedulerTest, TimersPauseWhileTheNodeIsNotRunning) {
     node->release();
 }
 
+TEST_F(SchedulerTest, ANodeAwayFromTheSceneKeepsNewTimersWaitingAfterItsOldOnesWentAway) {
+    Node* node = Node::create();
+    node->retain();
+    scene->addChild(node);
+    int oldCalls = 0, newCalls = 0;
+    node->schedule([&](float) { ++oldCalls; }, "old");
+    node->removeFromParentAndCleanup(false);
+    node->unschedule("old");  // its last entry: nothing of the target is left
+    node->schedule([&](float) { ++newCalls; }, "new");
+    runFrames(3, harness::kExactDt);
+    EXPECT_EQ(oldCalls + newCalls, 0);
+    scene->addChild(node);
+    step(harness::kExactDt);
+    EXPECT_EQ(oldCalls, 0);
+    EXPECT_EQ(newCalls, 1);
+    // Paused while running: only its present entries wait; resuming lets them go on.
+    node->pause();
+    runFrames(2, harness::kExactDt);
+    EXPECT_EQ(newCalls, 1);
+    node->resume();
+    step(harness::kExactDt);
+    EXPECT_EQ(newCalls, 2);
+    node->removeFromParent();
+    node->release();
+}
+
 TEST_F(SchedulerTest, CallbacksMayUnscheduleAndRescheduleSafely) {
     Node* node = Node::create();
     scene->addChild(node);
