@@ -13,6 +13,7 @@
 #include "engine/base/Ref.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
+#include "engine/layout/Timeline.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
@@ -38,6 +39,10 @@ Level* boardOfSpecials() {
 }
 
 void crossThroughABoardOfSpecials(benchmark::State& state, bool drawn) {
+    // The engine as a phone runs it, whatever cases ran before: no test observer records
+    // the timelines played.
+    harness::resetEngine();
+    engine::Timeline::setPlayObserver(nullptr);
     Level* level = boardOfSpecials();
     if (!level) {
         state.SkipWithError("no shipped level of 8 by 9 cells");
