@@ -199,8 +199,7 @@ void AlgorithmGame::matchEraseTilesByNormalGem(const engine::RefVector<MTile>& s
 void AlgorithmGame::matchEraseTilesBySpecialGem(MTile* centre, const engine::RefVector<MTile>& hit, float delay) {
     // A copy, so the list stays whole whatever the hits do to the caller's.
     const engine::RefVector<MTile> cells = hit;
-    std::vector<MTile*> plain(cells.begin(), cells.end());
-    matchEraseTilesBySpecialGem(centre, plain.data(), plain.size(), delay);
+    if (!cells.empty()) matchEraseTilesBySpecialGem(centre, &*cells.begin(), cells.size(), delay);
 }
 
 void AlgorithmGame::matchEraseTilesBySpecialGem(MTile* centre, MTile* const* cells, std::size_t count, float delay) {

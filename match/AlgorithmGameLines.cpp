@@ -51,15 +51,51 @@ void addShown(engine::RefVector<MTile>& list, const Level* level, const Window& 
     if (MTile* cell = shownCell(level, w, c, r)) list.pushBack(cell);
 }
 
+enum class Axis { column, row };
+
+// add(half, cell) for each shown cell of the column (below, above) or the row (left, right)
+// through (c, r), each half from the centre outwards.
+template <typename Add>
+void forEachHalfCell(const Level* level, const Window& w, Axis axis, int c, int r, Add add) {
+    if (axis == Axis::column) {
+        for (int row = r - 1; row >= w.startRow; --row)
+            if (MTile* cell = shownCell(level, w, c, row)) add(0, cell);
+        for (int row = r + 1; row < w.endRow; ++row)
+            if (MTile* cell = shownCell(level, w, c, row)) add(1, cell);
+    } else {
+        for (int column = c - 1; column >= w.startColumn; --column)
+            if (MTile* cell = shownCell(level, w, column, r)) add(0, cell);
+        for (int column = c + 1; column < w.endColumn; ++column)
+            if (MTile* cell = shownCell(level, w, column, r)) add(1, cell);
+    }
+}
+
+// add(cell) for each shown cell from (c, r) outwards by (dc, dr) until the ray leaves the window.
+template <typename Add>
+void forEachRayCell(const Level* level, const Window& w, const engine::Vec2& coord, int dc, int dr, Add add) {
+    if (dc == 0 && dr == 0) return;
+    for (int c = static_cast<int>(coord.x) + dc, r = static_cast<int>(coord.y) + dr; w.contains(c, r);
+         c += dc, r += dr)
+        if (MTile* cell = level->tileAt(c, r)) add(cell);
+}
+
+std::pair<engine::RefVector<MTile>, engine::RefVector<MTile>> halvesOf(const Level* level, Axis axis,
+                                                                        const engine::Vec2& coord) {
+    std::pair<engine::RefVector<MTile>, engine::RefVector<MTile>> halves;
+    if (!level) return halves;
+    forEachHalfCell(level, windowOf(level), axis, static_cast<int>(coord.x), static_cast<int>(coord.y),
+                    [&halves](int half, MTile* cell) { (half == 0 ? halves.first : halves.second).pushBack(cell); });
+    return halves;
+}
+
 // A ray from (c, r) outwards by (dc, dr) until it leaves the window.
 engine::RefVector<MTile> ray(const Level* level, const engine::Vec2& coord, int dc, int dr) {
     engine::RefVector<MTile> cells;
+    if (!level) return cells;
     const Window w = windowOf(level);
     const int longest = std::max({w.endColumn - w.startColumn, w.endRow - w.startRow, 0});
     cells.reserve(static_cast<std::size_t>(longest));
-    for (int c = static_cast<int>(coord.x) + dc, r = static_cast<int>(coord.y) + dr; w.contains(c, r);
-         c += dc, r += dr)
-        addShown(cells, level, w, c, r);
+    forEachRayCell(level, w, coord, dc, dr, [&cells](MTile* cell) { cells.pushBack(cell); });
     return cells;
 }
 
@@ -120,26 +156,12 @@ engine::RefVector<MTile> AlgorithmGame::getTilesSurroundSameColumnOrRow(const en
 
 std::pair<engine::RefVector<MTile>, engine::RefVector<MTile>> AlgorithmGame::getTilesAtColumn(
     const engine::Vec2& coord) const {
-    if (!level) return {};
-    const Window w = windowOf(level);
-    const int c = static_cast<int>(coord.x);
-    const int r = static_cast<int>(coord.y);
-    std::pair<engine::RefVector<MTile>, engine::RefVector<MTile>> halves;
-    for (int row = r - 1; row >= w.startRow; --row) addShown(halves.first, level, w, c, row);
-    for (int row = r + 1; row < w.endRow; ++row) addShown(halves.second, level, w, c, row);
-    return halves;
+    return halvesOf(level, Axis::column, coord);
 }
 
 std::pair<engine::RefVector<MTile>, engine::RefVector<MTile>> AlgorithmGame::getTilesAtRow(
     const engine::Vec2& coord) const {
-    if (!level) return {};
-    const Window w = windowOf(level);
-    const int c = static_cast<int>(coord.x);
-    const int r = static_cast<int>(coord.y);
-    std::pair<engine::RefVector<MTile>, engine::RefVector<MTile>> halves;
-    for (int column = c - 1; column >= w.startColumn; --column) addShown(halves.first, level, w, column, r);
-    for (int column = c + 1; column < w.endColumn; ++column) addShown(halves.second, level, w, column, r);
-    return halves;
+    return halvesOf(level, Axis::row, coord);
 }
 
 engine::RefVector<MTile> AlgorithmGame::getTilesCross_TR(const engine::Vec2& coord) const { return ray(level, coord, 1, 1); }
@@ -170,7 +192,6 @@ struct CellLine {
     MTile* const* end() const { return cells + size; }
 };
 
-enum class Axis { column, row };
 enum class Diagonal { none, topLeft, topRight, bottomRight, bottomLeft };
 
 Diagonal diagonalOf(std::string_view key) {
@@ -261,18 +282,9 @@ public:
     // scores and erasures, then the specials in the way, each set off when the line reaches it.
     void straight(Axis axis, const engine::Vec2& coord, float delay, bool cross, bool scoreCentre) {
         if (!level_) return;
-        const int c = static_cast<int>(coord.x);
-        const int r = static_cast<int>(coord.y);
         CellLine halves[2];
-        if (axis == Axis::column) {
-            for (int row = r - 1; row >= window_.startRow; --row) halves[0].push(shownCell(level_, window_, c, row));
-            for (int row = r + 1; row < window_.endRow; ++row) halves[1].push(shownCell(level_, window_, c, row));
-        } else {
-            for (int column = c - 1; column >= window_.startColumn; --column)
-                halves[0].push(shownCell(level_, window_, column, r));
-            for (int column = c + 1; column < window_.endColumn; ++column)
-                halves[1].push(shownCell(level_, window_, column, r));
-        }
+        forEachHalfCell(level_, window_, axis, static_cast<int>(coord.x), static_cast<int>(coord.y),
+                        [&halves](int half, MTile* cell) { halves[half].push(cell); });
         cutAtBlockingCage(halves[0]);
         cutAtBlockingCage(halves[1]);
         // The specials ready to fire are taken before the line schedules anything.
@@ -321,10 +333,7 @@ public:
         case Diagonal::bottomLeft: dc = -1, dr = -1; break;
         case Diagonal::none: break;
         }
-        if (dc != 0)
-            for (int c = static_cast<int>(coord.x) + dc, r = static_cast<int>(coord.y) + dr; window_.contains(c, r);
-                 c += dc, r += dr)
-                cells.push(level_->tileAt(c, r));
+        forEachRayCell(level_, window_, coord, dc, dr, [&cells](MTile* cell) { cells.push(cell); });
         cutAtBlockingCage(cells);
         bool lineGems[kLongestLine], guns[kLongestLine];
         markReady(cells, lineGems, guns);
