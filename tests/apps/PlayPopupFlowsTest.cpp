@@ -4,10 +4,9 @@
 // out of moves, a purchase that continues, a close into the lost screen. The program's host leaves the remote configuration at its defaults, so lives are
 // unlimited and leaving asks no confirmation (the confirmation's flows run on the game
 // scene in tests/screens with lives limited).
-#include "ToolRun.h"
+#include "PlayRun.h"
 
 #include <rapidjson/document.h>
-#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -30,14 +29,7 @@ std::vector<rapidjson::Document> playStates(int level, const std::string& script
     std::ofstream(path) << script;
     run = apps_test::runTool(PLAY_TOOL, levelOption + "--seed 1 " + extra + " --script '" + path + "'");
     std::remove(path.c_str());
-    std::vector<rapidjson::Document> states;
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty()) continue;
-        states.emplace_back();
-        states.back().Parse(line.c_str());
-    }
-    return states;
+    return apps_test::playStates(run.out);
 }
 
 // The shipped data with level 1 given no moves (links to everything else), and a writable
@@ -71,22 +63,9 @@ struct NoMovesGame {
     std::string options() const { return "--boot --resources '" + root + "/res' --writable '" + root + "/save'"; }
     // A save file holding only the coins, stored as the game stores values (zlib, Base64).
     void saveCoins(int coins) const {
-        const std::string value = std::to_string(coins);
-        uLongf size = compressBound(uLong(value.size()));
-        std::vector<unsigned char> packed(size);
-        compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(value.data()), uLong(value.size()), 9);
-        static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        std::string coded;
-        for (uLongf i = 0; i < size; i += 3) {
-            const unsigned n = (unsigned(packed[i]) << 16) | (i + 1 < size ? unsigned(packed[i + 1]) << 8 : 0u) |
-                               (i + 2 < size ? unsigned(packed[i + 2]) : 0u);
-            coded += alphabet[(n >> 18) & 63];
-            coded += alphabet[(n >> 12) & 63];
-            coded += i + 1 < size ? alphabet[(n >> 6) & 63] : '=';
-            coded += i + 2 < size ? alphabet[n & 63] : '=';
-        }
         std::ofstream(root + "/save/com_ro_vel.xml")
-            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ro_vel><coincoincoin>" << coded << "</coincoincoin></ro_vel>\n";
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<ro_vel><coincoincoin>"
+            << apps_test::storedValue(std::to_string(coins)) << "</coincoincoin></ro_vel>\n";
     }
     std::string root;
 };

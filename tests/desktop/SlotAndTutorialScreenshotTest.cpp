@@ -3,55 +3,38 @@
 // the spin button with its price, the coins and the back button, and after a spin the
 // result's picture; level 1's first step darkens the board except its four path cells and
 // draws the hand and the message. Not pixel-exact images.
-#include "tests/desktop/DesktopTest.h"
-#include "tests/desktop/ScreenWidgetsDrawn.h"
+#include "tests/desktop/GameScreenshotFixture.h"
 
-#include "app/game/GameBoot.h"
 #include "board/Level.h"
 #include "board/MTile.h"
 #include "engine/base/Random.h"
-#include "engine/core/Director.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "match/AlgorithmConnect.h"
 #include "match/LayerGamePlay.h"
 #include "match/MainGame.h"
-#include "screens/MatchScreensSetup.h"
 #include "screens/slot/KVSlot.h"
 #include "screens/slot/KVSlotMachine.h"
 #include "screens/slot/LayerSlotMachine.h"
 #include "screens/tutorial/TutorialGame.h"
 #include "services/TextManager.h"
 #include "services/UserData.h"
-#include "services/VisibleRect.h"
 
 #include <string>
 
-class SlotAndTutorialScreenshotTest : public DesktopTest {
+class SlotAndTutorialScreenshotTest : public GameScreenshotTest {
 protected:
     void SetUp() override {
-        DesktopTest::SetUp();
-        ASSERT_TRUE(game::boot(fixtureRoot()));
-        openTarget();
-        VisibleRect::s_visibleRect = engine::Rect();
-        UserData::resetForTests();
+        GameScreenshotTest::SetUp();
+        if (HasFatalFailure()) return;
         TextManager::getInstance()->initWithFile("data/text.json");
-        registerMatchScreens();
-        engine::Director::getInstance()->runWithScene(engine::Scene::create());
-        step();
     }
     void TearDown() override {
         engine::random::setCRandSource(nullptr);
         AlgorithmConnect::getInstance()->unSelectAllTiles();
-        game::shutdown();
-        DesktopTest::TearDown();
-    }
-    void expectDrawn(engine::Node* node, const std::string& what) {
-        SCOPED_TRACE(what);
-        screen_shots::expectDrawnWhereItStands(*host, node, VisibleRect::getVisibleHeight());
+        GameScreenshotTest::TearDown();
     }
     static engine::Node* find(engine::Node* root, const std::string& name) {
         engine::Node* node = root ? root->findChildRecursive(name) : nullptr;

@@ -13,45 +13,9 @@
 #include "platform/KvGameServices.h"
 #include "platform/KvUtils.h"
 #include "platform/NDKHelper.h"
-
-#include <jni.h>
-
-#include <cstring>
+#include "tests/platform/FakeJavaString.h"
 
 namespace {
-
-// A Java string for the receiver: the fake JNIEnv below serves its characters.
-struct JavaString {
-    std::u16string chars;
-};
-
-jsize JNICALL stringLength(JNIEnv*, jstring text) {
-    return static_cast<jsize>(reinterpret_cast<JavaString*>(text)->chars.size());
-}
-const jchar* JNICALL stringChars(JNIEnv*, jstring text, jboolean* isCopy) {
-    if (isCopy) *isCopy = JNI_FALSE;
-    return reinterpret_cast<const jchar*>(reinterpret_cast<JavaString*>(text)->chars.data());
-}
-void JNICALL releaseStringChars(JNIEnv*, jstring, const jchar*) {}
-jboolean JNICALL exceptionCheck(JNIEnv*) { return JNI_FALSE; }
-void JNICALL exceptionClear(JNIEnv*) {}
-
-void deliver(std::u16string chars) {
-    static JNINativeInterface_ table = [] {
-        JNINativeInterface_ t;
-        std::memset(&t, 0, sizeof t);
-        t.GetStringLength = stringLength;
-        t.GetStringChars = stringChars;
-        t.ReleaseStringChars = releaseStringChars;
-        t.ExceptionCheck = exceptionCheck;
-        t.ExceptionClear = exceptionClear;
-        return t;
-    }();
-    JNIEnv env;
-    env.functions = &table;
-    JavaString text{std::move(chars)};
-    Java_com_kovira_ndkwrapper_AndroidNDKHelper_CPPNativeCallHandler(&env, nullptr, reinterpret_cast<jstring>(&text));
-}
 
 // Every answer the game waits for, registered the way its request registers it.
 void registerRealHandlers(engine::Node* target) {
@@ -101,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         chars = engine::utf8ToUtf16(fuzz::text(data, size));
     }
-    deliver(std::move(chars));
+    fake_jni::deliverToReceiver(std::move(chars));
     engine::Director::getInstance()->step(1.0f / 60);  // whatever the answer scheduled
     target->removeFromParent();
     NDKHelper::reset();

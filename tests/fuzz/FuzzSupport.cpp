@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace fuzz {
@@ -44,6 +45,13 @@ const std::string& freshWritableDirectory() {
     for (const auto& entry : std::filesystem::directory_iterator(directory, ignored))
         std::filesystem::remove_all(entry.path(), ignored);
     return directory;
+}
+
+void writeInputFile(const std::string& name, const uint8_t* data, size_t size) {
+    const std::string& directory = freshWritableDirectory();
+    engine::FileUtils::getInstance()->setWritablePath(directory);
+    std::ofstream(directory + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 void drainPool() {

@@ -16,6 +16,10 @@ void startEngine();
 // A fresh writable directory of this process (created once, emptied on each call).
 const std::string& freshWritableDirectory();
 
+// The input as the file `name` of the fresh writable directory, which the engine's
+// writable path then names.
+void writeInputFile(const std::string& name, const uint8_t* data, size_t size);
+
 inline std::string text(const uint8_t* data, size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }

@@ -1,12 +1,10 @@
 // A level built from any map bytes, with the shipped configuration and catalogues:
 // it is built or refused, never a crash.
 
-#include "FuzzSupport.h"
+#include "BoardFuzzSupport.h"
 
-#include "board/BoardData.h"
 #include "board/Level.h"
 #include "engine/services/FileUtils.h"
-#include "services/MConfig.h"
 
 namespace {
 // A number no shipped map uses, so the fuzzer's map is the only one by that name.
@@ -14,9 +12,7 @@ constexpr int kLevel = 9001;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::startEngine();
-    MConfig::getInstance()->loadFromFile("data/config.xml");
-    loadBoardData();
+    fuzz::startBoard();
     return 0;
 }
 

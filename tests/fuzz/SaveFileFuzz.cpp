@@ -4,13 +4,11 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/services/FileUtils.h"
 #include "services/SaveXml.h"
 #include "services/UserData.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 
 namespace {
@@ -37,11 +35,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string directory = fuzz::freshWritableDirectory();
-    engine::FileUtils::getInstance()->setWritablePath(directory);
     SaveXml::destroyInstance();
-    std::ofstream(directory + "com_ro_vel.xml", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                                        static_cast<std::streamsize>(size));
+    fuzz::writeInputFile("com_ro_vel.xml", data, size);
 
     std::map<std::string, std::string> first = loadedValues();
     UserData::share()->write_string(kChangedKey, "changed");

@@ -3,7 +3,6 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 
 #include <rapidjson/document.h>
@@ -11,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -20,10 +18,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string directory = fuzz::freshWritableDirectory();
-    engine::FileUtils::getInstance()->setWritablePath(directory);
-    std::ofstream(directory + "settings.json", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                                       static_cast<std::streamsize>(size));
+    fuzz::writeInputFile("settings.json", data, size);
     auto* store = engine::SettingsStore::getInstance();
     store->reset();
     // Typed reads of the keys the game uses, whatever the file holds under them.

@@ -13,7 +13,6 @@
 #include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
 #include "match/AlgorithmGame.h"
-#include "services/MConfig.h"
 
 #include <map>
 #include <random>
@@ -49,16 +48,8 @@ class LineClearFuzz : public RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
-        savedBonus_ = (*MConfig::getInstance())["cagereducebonus"];
-        (*MConfig::getInstance())["cagereducebonus"] = "1";
+        overrideConfig("cagereducebonus", "1");
     }
-    void TearDown() override {
-        (*MConfig::getInstance())["cagereducebonus"] = savedBonus_;
-        RulesTest::TearDown();
-    }
-
-private:
-    std::string savedBonus_;
 };
 
 TEST_F(LineClearFuzz, SeededBoardsDenseWithSpecials) {

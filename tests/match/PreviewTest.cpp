@@ -23,12 +23,7 @@ class Preview : public RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
-        savedBonus_ = (*MConfig::getInstance())["cagereducebonus"];
-        (*MConfig::getInstance())["cagereducebonus"] = "1";
-    }
-    void TearDown() override {
-        (*MConfig::getInstance())["cagereducebonus"] = savedBonus_;
-        RulesTest::TearDown();
+        overrideConfig("cagereducebonus", "1");
     }
 
 public:
@@ -60,9 +55,6 @@ public:
                     << static_cast<int>(cell->coord.y);
         return out.str();
     }
-
-private:
-    std::string savedBonus_;
 };
 
 int fakeOf(const Cage* cage) { return cage->getAttr<int>("reduceFake", 0); }

@@ -98,6 +98,12 @@ void RulesTest::TearDown() {
     MatchTest::TearDown();
 }
 
+void RulesTest::overrideConfig(const std::string& key, const std::string& value) {
+    MConfig& config = *MConfig::getInstance();
+    savedConfig_.emplace(key, config[key]);
+    config[key] = value;
+}
+
 void RulesTest::setWindow(int startColumn, int endColumn, int startRow, int endRow) {
     board->setAttr<int>(LEVEL_START_COLUMN, startColumn);
     board->setAttr<int>(LEVEL_END_COLUMN, endColumn);

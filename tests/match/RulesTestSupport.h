@@ -48,6 +48,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // Sets a configuration value for this test; TearDown puts back the one before it.
+    void overrideConfig(const std::string& key, const std::string& value);
 
 public:
     // The shown window: columns [startColumn, endColumn), rows [startRow, endRow).

@@ -1,4 +1,5 @@
 #include "PlatformTestSupport.h"
+#include "FakeJavaString.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
@@ -14,11 +15,9 @@
 #include "platform/NDKHelper.h"
 
 #include <jansson.h>
-#include <jni.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -51,44 +50,7 @@ std::vector<std::string> names(const std::vector<Message>& messages) {
     return out;
 }
 
-// ---- a JNIEnv that serves Java strings ----
-
-namespace {
-
-struct FakeJavaString {
-    std::u16string chars;
-};
-
-jsize JNICALL fakeGetStringLength(JNIEnv*, jstring text) {
-    return static_cast<jsize>(reinterpret_cast<FakeJavaString*>(text)->chars.size());
-}
-const jchar* JNICALL fakeGetStringChars(JNIEnv*, jstring text, jboolean* isCopy) {
-    if (isCopy) *isCopy = JNI_FALSE;
-    return reinterpret_cast<const jchar*>(reinterpret_cast<FakeJavaString*>(text)->chars.data());
-}
-void JNICALL fakeReleaseStringChars(JNIEnv*, jstring, const jchar*) {}
-jboolean JNICALL fakeExceptionCheck(JNIEnv*) { return JNI_FALSE; }
-void JNICALL fakeExceptionClear(JNIEnv*) {}
-
-} // namespace
-
-void deliverToReceiver(const std::string& jsonText) {
-    static JNINativeInterface_ table = [] {
-        JNINativeInterface_ t;
-        std::memset(&t, 0, sizeof(t));
-        t.GetStringLength = fakeGetStringLength;
-        t.GetStringChars = fakeGetStringChars;
-        t.ReleaseStringChars = fakeReleaseStringChars;
-        t.ExceptionCheck = fakeExceptionCheck;
-        t.ExceptionClear = fakeExceptionClear;
-        return t;
-    }();
-    JNIEnv env;
-    env.functions = &table;
-    FakeJavaString text{engine::utf8ToUtf16(jsonText)};
-    Java_com_kovira_ndkwrapper_AndroidNDKHelper_CPPNativeCallHandler(&env, nullptr,
-                                                                     reinterpret_cast<jstring>(&text));
-}
+void deliverToReceiver(const std::string& jsonText) { fake_jni::deliverToReceiver(engine::utf8ToUtf16(jsonText)); }
 
 std::string hostMessage(const std::string& name, const std::string& paramsJson) {
     std::string text = "{\"calling_method_name\":\"" + name + "\"";

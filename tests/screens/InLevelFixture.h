@@ -3,6 +3,7 @@
 // registered, a fake host (remote configuration loaded, lives limited to 5, videos as a
 // test says), the save file readable as bytes: the in-level popups' tests and the walk
 // over the save points.
+#include "ScreensTestSupport.h"
 #include "support/EngineTest.h"
 #include "support/FakeHost.h"
 
@@ -38,9 +39,7 @@
 #include "services/UserData.h"
 #include "services/VisibleRect.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 class InLevelFixture : public EngineTest {
 protected:
@@ -91,20 +90,12 @@ protected:
     Hud* hud() const { return game_->hud; }
     float moves() const { return hud()->typeMapValue; }
     // The save file's bytes ("" while there is none).
-    std::string saveFile() const {
-        std::ifstream in(writableDir() + "com_ro_vel.xml", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string saveFile() const { return screens_test::saveFileIn(writableDir()); }
     void videoReady(bool ready) {
         host().answer("com/kovira/lib/KvUtils", "isRewardAdReady", "()Z", engine::Value(ready));
     }
     void videoEnds(bool completed) {
-        engine::ValueMap answer;
-        answer["isComplete"] = engine::Value(completed);
-        answer["rewardValue"] = engine::Value(1);
-        KvAdsManager::getInstance()->showRewardAdComplete(nullptr, engine::Value(answer));
+        screens_test::answerRewardedVideo(completed);
         step();
     }
     // Bridge messages that mention `text`.

@@ -5,18 +5,16 @@
 // host's answer to a rewarded video.
 
 #include "LevelMapFixture.h"
+#include "ScreensTestSupport.h"
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
-#include "platform/KvAdsManager.h"
 #include "services/DailyEvents.h"
 #include "services/SaveXml.h"
 #include "services/UserData.h"
 #include "services/Utils.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace popup_test {
@@ -42,18 +40,10 @@ protected:
         DailyEvents::resetForTests();
     }
     // The save file's bytes as they stand on disk.
-    std::string saveFile() const {
-        std::ifstream in(writableDir() + "com_ro_vel.xml", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string saveFile() const { return screens_test::saveFileIn(writableDir()); }
     // The host's answer to a rewarded video: watched to the end or closed early.
     void videoEnds(bool completed) {
-        engine::ValueMap answer;
-        answer["isComplete"] = engine::Value(completed);
-        answer["rewardValue"] = engine::Value(1);
-        KvAdsManager::getInstance()->showRewardAdComplete(nullptr, engine::Value(answer));
+        screens_test::answerRewardedVideo(completed);
         step();
     }
 };
