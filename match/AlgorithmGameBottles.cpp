@@ -18,6 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "match/Hud.h"
+#include "match/LevelWindow.h"
 #include "services/GameConstants.h"
 #include "services/Kit.h"
 
@@ -34,19 +35,6 @@ std::size_t pickIndex(std::size_t count) {
 void eraseChangerWithGem(MTile* cell, float delay) {
     if (ChangeType* changer = cell->getChild<ChangeType*>(); changer && changer->getAttr<bool>("destroy", false))
         cell->setTypeWaittingErase("changetype", delay);
-}
-
-// The shown window's bounds (ends exclusive).
-struct Window {
-    int startColumn, endColumn, startRow, endRow;
-};
-
-Window windowOf(const Level* level) {
-    // Kept keys: every geometry query reads the window, and a key built per read costs more than the lookup.
-    static const std::string startColumn = LEVEL_START_COLUMN, endColumn = LEVEL_END_COLUMN,
-                             startRow = LEVEL_START_ROW, endRow = LEVEL_END_ROW;
-    return {level->getAttr<int>(startColumn), level->getAttr<int>(endColumn), level->getAttr<int>(startRow),
-            level->getAttr<int>(endRow)};
 }
 
 // The bottles of the window in turn: those after the last collector first, then those up
@@ -122,7 +110,7 @@ void AlgorithmGame::matchUpdateBottleActive() {
 
 void AlgorithmGame::matchEateItem() {
     if (!level) return;
-    const Window w = windowOf(level);
+    const LevelWindow w = windowOf(level);
     for (int row = w.startRow; row < w.endRow; ++row) {
         bool realRow = false;
         for (int column = w.startColumn; column < w.endColumn; ++column) {
@@ -146,7 +134,7 @@ void AlgorithmGame::matchEateItem() {
 
 void AlgorithmGame::matchScrollMap() {
     if (!level || level->scrollMap.first.empty() || !isOn(GameKey::scrollMap)) return;
-    const Window w = windowOf(level);
+    const LevelWindow w = windowOf(level);
     if (w.startRow > 0) {
         // Only named blocks hold the window; any other kind scrolls as if none were left.
         const bool blockTargets = level->scrollMap.first == "block";
@@ -192,7 +180,7 @@ void AlgorithmGame::matchAddItemMission() {
     if (!level || pending == attributes.end()) return;
     const MTile* collectedAt = level->tileAt(strTo<engine::Vec2>(pending->second.asString()));
     if (collectedAt && collectedAt->getChild<Item*>()) return;
-    const Window w = windowOf(level);
+    const LevelWindow w = windowOf(level);
     engine::RefVector<MTile> candidates;
     for (int column = w.startColumn; column < w.endColumn; ++column) {
         MTile* cell = level->tileAt(column, w.endRow - 1);
