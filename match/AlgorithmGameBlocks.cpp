@@ -43,6 +43,23 @@ std::size_t pickIndex(std::size_t count) {
     return pick(engine::random::engine());
 }
 
+// Makes up to `count` placements on cells drawn at random from the candidates; each drawn
+// cell is tried once (`tryPlace` answers whether it took the piece), and the placements
+// stop when no candidate is left.
+template <typename TryPlace>
+void placeOnDrawnCells(engine::RefVector<MTile> candidates, int count, TryPlace tryPlace) {
+    for (int placed = 0; placed < count; ++placed) {
+        bool done = false;
+        while (!done && !candidates.empty()) {
+            const std::size_t index = pickIndex(candidates.size());
+            MTile* cell = candidates[index];
+            candidates.erase(index);
+            done = tryPlace(cell);
+        }
+        if (!done) break;
+    }
+}
+
 bool isBomb(const Gem* gem) { return gem && (gem->state == "bom1" || gem->state == "bom2"); }
 
 bool eats(const Block* block) { return block && block->getAttr<bool>("eat", false); }
@@ -267,32 +284,23 @@ void AlgorithmGame::matchGemBomb1(MTile* bombCell) {
     const std::vector<std::string> keys(listed.begin(), listed.end());
     if (keys.empty()) engine::log("bomb \"bom1\": its \"gid\" list is empty; it places nothing");
 
-    engine::RefVector<MTile> candidates = level->tilesInScene;
-    for (int placed = 0; placed < count && !keys.empty(); ++placed) {
-        bool done = false;
-        while (!done && !candidates.empty()) {
-            const std::size_t index = pickIndex(candidates.size());
-            MTile* cell = candidates[index];
-            candidates.erase(index);
+    if (!keys.empty())
+        placeOnDrawnCells(level->tilesInScene, count, [&](MTile* cell) {
+            if (cell->getChild<Cage*>()) return false;
             const Gem* gem = cell->getChild<Gem*>();
-            if (cell->getChild<Cage*>()) {
-                // rejected
-            } else if ((gem && gem->state == "normal") ||
-                       (!cell->getChild<Block*>() && cell->canAddTransformObject() && !cell->getChild<Enemy*>())) {
+            if ((gem && gem->state == "normal") ||
+                (!cell->getChild<Block*>() && cell->canAddTransformObject() && !cell->getChild<Enemy*>())) {
                 addNewChildInTile(cell, drawDefinition(keys));
-                done = true;
-            } else {
-                // A block of the drawn kind gains a layer instead.
-                const AttrMap definition = drawDefinition(keys);
-                Block* block = cell->getChild<Block*>();
-                if (block && block->getAttr<std::string>("name", "") == readAttr<std::string>(definition, "name", "")) {
-                    block->upLevelFarm();
-                    done = true;
-                }
+                return true;
             }
-        }
-        if (!done) break;  // no cell is left for the remaining placements
-    }
+            // A block of the drawn kind gains a layer instead.
+            const AttrMap definition = drawDefinition(keys);
+            Block* block = cell->getChild<Block*>();
+            if (!block || block->getAttr<std::string>("name", "") != readAttr<std::string>(definition, "name", ""))
+                return false;
+            block->upLevelFarm();
+            return true;
+        });
 
     Gem* own = bombCell->getChild<Gem*>();
     if (!own) return;
@@ -306,22 +314,14 @@ void AlgorithmGame::matchGemBomb2(MTile* bombCell) {
     const int count = strTo<int>(entryText(entry, "num"));
     const AttrMap definition = Level::getdataWithGid(entryText(entry, "gid"));
 
-    engine::RefVector<MTile> candidates = level->tilesInScene;
-    for (int placed = 0; placed < count; ++placed) {
-        bool done = false;
-        while (!done && !candidates.empty()) {
-            const std::size_t index = pickIndex(candidates.size());
-            MTile* cell = candidates[index];
-            candidates.erase(index);
-            const Gem* gem = cell->getChild<Gem*>();
-            if (!cell->getChild<Cage*>() && gem &&
-                (gem->state == "normal" || gem->state == "column" || gem->state == "row" || gem->isTypeGun())) {
-                addNewChildInTile(cell, definition);
-                done = true;
-            }
-        }
-        if (!done) break;
-    }
+    placeOnDrawnCells(level->tilesInScene, count, [&](MTile* cell) {
+        const Gem* gem = cell->getChild<Gem*>();
+        if (cell->getChild<Cage*>() || !gem ||
+            !(gem->state == "normal" || gem->state == "column" || gem->state == "row" || gem->isTypeGun()))
+            return false;
+        addNewChildInTile(cell, definition);
+        return true;
+    });
 
     Gem* own = bombCell->getChild<Gem*>();
     if (!own) return;
