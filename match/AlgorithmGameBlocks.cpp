@@ -19,16 +19,15 @@
 #include "board/Tele.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
+#include "match/RandomPick.h"
 #include "match/RulesCache.h"
 #include "match/RulesData.h"
 #include "services/Kit.h"
 
 #include <list>
 #include <map>
-#include <random>
 #include <set>
 #include <vector>
 
@@ -36,12 +35,6 @@ namespace {
 
 // Seconds over which a block that ate a gem grows to its full size.
 constexpr float kGrowTime = 0.1f;
-
-// A uniform pick over [0, count - 1] from the engine's generator (count > 0).
-std::size_t pickIndex(std::size_t count) {
-    std::uniform_int_distribution<std::size_t> pick(0, count - 1);
-    return pick(engine::random::engine());
-}
 
 // Makes up to `count` placements on cells drawn at random from the candidates; each drawn
 // cell is tried once (`tryPlace` answers whether it took the piece), and the placements

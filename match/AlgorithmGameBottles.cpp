@@ -16,21 +16,15 @@
 #include "board/NullObject.h"
 #include "board/Tele.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "match/Hud.h"
 #include "match/LevelWindow.h"
+#include "match/RandomPick.h"
 #include "services/GameConstants.h"
 #include "services/Kit.h"
 
 #include <algorithm>
-#include <random>
 
 namespace {
-
-std::size_t pickIndex(std::size_t count) {
-    std::uniform_int_distribution<std::size_t> pick(0, count - 1);
-    return pick(engine::random::engine());
-}
 
 void eraseChangerWithGem(MTile* cell, float delay) {
     if (ChangeType* changer = cell->getChild<ChangeType*>(); changer && changer->getAttr<bool>("destroy", false))

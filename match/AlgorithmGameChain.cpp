@@ -12,16 +12,15 @@
 #include "board/MTile.h"
 #include "board/Slime.h"
 #include "engine/actions/Actions.h"
-#include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
 #include "match/AlgorithmTransform.h"
 #include "match/Hud.h"
+#include "match/RandomPick.h"
 #include "match/RulesCache.h"
 #include "match/RulesData.h"
 #include "services/Kit.h"
 #include "services/Sound.h"
 
-#include <random>
 
 namespace {
 
@@ -246,8 +245,7 @@ void AlgorithmGame::matchAddSpecialGem() {
     for (engine::Node* marker : markers) {
         MTile* picked = nullptr;
         while (!candidates.empty()) {
-            std::uniform_int_distribution<std::size_t> pick(0, candidates.size() - 1);
-            const std::size_t index = pick(engine::random::engine());
+            const std::size_t index = pickIndex(candidates.size());
             MTile* cell = candidates[index];
             Gem* gem = cell->getChild<Gem*>();
             if (!gem || gem->state != "normal" || cell->getChild<Cage*>() || cell->getChild<ChangeType*>()) {

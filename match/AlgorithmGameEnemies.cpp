@@ -11,11 +11,10 @@
 #include "board/Jumper.h"
 #include "board/Level.h"
 #include "board/MTile.h"
-#include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
+#include "match/RandomPick.h"
 
 #include <algorithm>
-#include <random>
 #include <set>
 
 namespace {
@@ -26,12 +25,6 @@ constexpr float kColourBlockEraseDelay = 0.2f;
 constexpr float kEnemyEraseDelay = 0.1f;
 // Seconds after the last landing at which the last jumper of the map disappears.
 constexpr float kLastJumperEraseDelay = 0.2f;
-
-// A uniform pick over [0, count - 1] from the engine's generator (count > 0).
-std::size_t pickIndex(std::size_t count) {
-    std::uniform_int_distribution<std::size_t> pick(0, count - 1);
-    return pick(engine::random::engine());
-}
 
 std::string pointText(const MTile* cell) { return toStr<engine::Vec2>(cell->coord); }
 
