@@ -21,6 +21,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
+#include "match/CellErase.h"
 #include "match/RandomPick.h"
 #include "match/RulesCache.h"
 #include "match/RulesData.h"
@@ -56,18 +57,6 @@ void placeOnDrawnCells(engine::RefVector<MTile> candidates, int count, TryPlace 
 bool isBomb(const Gem* gem) { return gem && (gem->state == "bom1" || gem->state == "bom2"); }
 
 bool eats(const Block* block) { return block && block->getAttr<bool>("eat", false); }
-
-// A changer that goes with its gem is erased with it.
-void eraseChangerWithGem(MTile* cell, float delay) {
-    if (ChangeType* changer = cell->getChild<ChangeType*>(); changer && changer->getAttr<bool>("destroy", false))
-        cell->setTypeWaittingErase("changetype", delay);
-}
-
-// Every object that moves with the pieces (gem, changer, item, a moving block or cage)
-// is erased at once: a block that closed over its cell crushes what it holds.
-void crushMovingPieces(MTile* cell) {
-    for (const auto& moving : cell->getTilesHaveTypeTransform()) cell->setTypeWaittingErase(moving.first, 0);
-}
 
 // One bomb kind's entry of the rules data ("bom1", "bom2"); empty when missing.
 std::map<std::string, std::string> bombEntry(const char* kind) {
@@ -367,7 +356,7 @@ void AlgorithmGame::matchChangeStateBlockAllGroup(const engine::RefVector<MTile>
         Block* block = cell->getChild<Block*>();
         if (!block) continue;
         block->changeState();
-        if (!block->canThrough()) crushMovingPieces(cell);
+        if (!block->canThrough()) eraseMovingPieces(cell);
     }
 }
 
@@ -383,7 +372,7 @@ void AlgorithmGame::matchChangeStateBlocksToActiveInGroup(const engine::RefVecto
         const bool advanced = block && block->canNextState();
         if (advanced) {
             block->changeState();
-            if (!block->canThrough()) crushMovingPieces(cell);
+            if (!block->canThrough()) eraseMovingPieces(cell);
         }
         if (advanced) break;
     }

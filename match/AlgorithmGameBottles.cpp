@@ -7,7 +7,6 @@
 #include "board/Block.h"
 #include "board/Bottle.h"
 #include "board/Cage.h"
-#include "board/ChangeType.h"
 #include "board/ConvertGemToBlock.h"
 #include "board/Gem.h"
 #include "board/Item.h"
@@ -16,6 +15,7 @@
 #include "board/NullObject.h"
 #include "board/Tele.h"
 #include "engine/base/Log.h"
+#include "match/CellErase.h"
 #include "match/Hud.h"
 #include "match/LevelWindow.h"
 #include "match/RandomPick.h"
@@ -25,11 +25,6 @@
 #include <algorithm>
 
 namespace {
-
-void eraseChangerWithGem(MTile* cell, float delay) {
-    if (ChangeType* changer = cell->getChild<ChangeType*>(); changer && changer->getAttr<bool>("destroy", false))
-        cell->setTypeWaittingErase("changetype", delay);
-}
 
 // The bottles of the window in turn: those after the last collector first, then those up
 // to and including it (all in window order when it is not among them).

@@ -14,6 +14,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/render/Sprite.h"
 #include "match/AlgorithmTransform.h"
+#include "match/CellErase.h"
 #include "match/Hud.h"
 #include "match/RandomPick.h"
 #include "match/RulesCache.h"
@@ -147,8 +148,7 @@ bool hitBlock(AlgorithmGame& rules, MTile* cell, Block* block, float delay, bool
         rules.attributes[GameKey::updateBlock] = engine::Value(updates);
         if (!wholeGroup) {
             block->changeState();
-            if (!block->canThrough())
-                for (const auto& moving : cell->getTilesHaveTypeTransform()) cell->setTypeWaittingErase(moving.first, 0);
+            if (!block->canThrough()) eraseMovingPieces(cell);
         }
     }
     return destroyed;
@@ -175,8 +175,7 @@ void AlgorithmGame::matchEraseTilesByNormalGem(const engine::RefVector<MTile>& s
                 cell->setTypeWaittingErase("slime", at);
                 addParticleNode(effectOf(slime), "", centreOf(cell), at, 100);
             }
-            if (ChangeType* changer = cell->getChild<ChangeType*>(); changer && changer->getAttr<bool>("destroy", false))
-                cell->setTypeWaittingErase("changetype", at);
+            eraseChangerWithGem(cell, at);
             cell->setTypeWaittingErase("gem", at);
             addParticleNode(effectOf(gem), "jewel_score", centreOf(cell), at, -1);
         }
@@ -217,8 +216,7 @@ void AlgorithmGame::matchEraseTilesBySpecialGem(MTile* centre, MTile* const* cel
                 cell->setTypeWaittingErase("slime", at);
                 addParticleNode(effectOf(slime), "", centreOf(cell), at, -1);
             }
-            if (ChangeType* changer = cell->getChild<ChangeType*>(); changer && changer->getAttr<bool>("destroy", false))
-                cell->setTypeWaittingErase("changetype", at);
+            eraseChangerWithGem(cell, at);
             cell->setTypeWaittingErase("gem", at);
             gem->setEreaseBySpecialGem(true);
         }

@@ -12,6 +12,7 @@
 #include "board/Level.h"
 #include "board/MTile.h"
 #include "engine/render/Sprite.h"
+#include "match/CellErase.h"
 #include "match/RandomPick.h"
 
 #include <algorithm>
@@ -46,11 +47,6 @@ std::string stateOf(const Enemy* enemy) { return enemy->getAttr<std::string>("st
 void setEnemyState(Enemy* enemy, const char* state) {
     enemy->attrs["state"] = state;
     enemy->setFrame();
-}
-
-// Every object that moves with the pieces goes at once (the enemy takes the cell).
-void eraseMovingPieces(MTile* cell) {
-    for (const auto& moving : cell->getTilesHaveTypeTransform()) cell->setTypeWaittingErase(moving.first, 0);
 }
 
 // The kinds of gem an enemy may land on.
