@@ -101,8 +101,7 @@ void AlgorithmGame::matchShowItem(const ItemRow& row, const engine::Vec2& coord)
             if (isOrdinary(around->getChild<Gem*>()) && around->selectSprite) around->selectSprite->setVisible(true);
     } else if (key == "crossblast") {
         if (cell->getChild<NullObject*>()) return;
-        showClearColumnAtCoord(coord);
-        showClearRowAtCoord(coord);
+        showClearColumnRowAtCoord(coord);
         if (cell->selectSprite) cell->selectSprite->setVisible(true);
         Cage* cage = cell->getChild<Cage*>();
         if (cage && cage->getAttr<int>("reduceFake", 0) <= 0) cage->reduceFrameFake(cageReduceBonus());
