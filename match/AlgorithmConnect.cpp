@@ -4,6 +4,7 @@
 #include "board/Level.h"
 #include "board/MTile.h"
 #include "engine/render/Sprite.h"
+#include "match/LevelWindow.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -105,21 +106,17 @@ void AlgorithmConnect::clearScratchChain() {
     selectedTiles.clear();
 }
 
-bool AlgorithmConnect::inWindow(int column, int row) const {
-    return column >= level->getAttr<int>("startColumn") && column < level->getAttr<int>("endColumn") &&
-           row >= level->getAttr<int>("startRow") && row < level->getAttr<int>("endRow");
-}
-
 engine::RefVector<MTile> AlgorithmConnect::findHint() {
     engine::RefVector<MTile> found;
     if (!level) return found;
-    const int startColumn = level->getAttr<int>("startColumn"), endColumn = level->getAttr<int>("endColumn");
-    const int startRow = level->getAttr<int>("startRow"), endRow = level->getAttr<int>("endRow");
+    // Read once: the search only selects cells, it never moves the window.
+    const LevelWindow w = windowOf(level);
     auto offer = [&](int column, int row) {
-        if (inWindow(column, row)) connectTile(level->tileAt(column, row));
+        if (column >= w.startColumn && column < w.endColumn && row >= w.startRow && row < w.endRow)
+            connectTile(level->tileAt(column, row));
     };
-    for (int r = startRow; r < endRow; ++r)
-        for (int c = startColumn; c < endColumn; ++c) {
+    for (int r = w.startRow; r < w.endRow; ++r)
+        for (int c = w.startColumn; c < w.endColumn; ++c) {
             clearScratchChain();
             if (!connectTile(level->tileAt(c, r))) continue;
             offer(c + 1, r);

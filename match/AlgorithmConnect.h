@@ -52,5 +52,4 @@ private:
     AlgorithmConnect() = default;
     // Empties the chain and clears its flags.
     void clearScratchChain();
-    bool inWindow(int column, int row) const;
 };

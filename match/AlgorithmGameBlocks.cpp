@@ -19,16 +19,16 @@
 #include "board/Tele.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
+#include "match/CellErase.h"
+#include "match/RandomPick.h"
 #include "match/RulesCache.h"
 #include "match/RulesData.h"
 #include "services/Kit.h"
 
 #include <list>
 #include <map>
-#include <random>
 #include <set>
 #include <vector>
 
@@ -37,27 +37,26 @@ namespace {
 // Seconds over which a block that ate a gem grows to its full size.
 constexpr float kGrowTime = 0.1f;
 
-// A uniform pick over [0, count - 1] from the engine's generator (count > 0).
-std::size_t pickIndex(std::size_t count) {
-    std::uniform_int_distribution<std::size_t> pick(0, count - 1);
-    return pick(engine::random::engine());
+// Makes up to `count` placements on cells drawn at random from the candidates; each drawn
+// cell is tried once (`tryPlace` answers whether it took the piece), and the placements
+// stop when no candidate is left.
+template <typename TryPlace>
+void placeOnDrawnCells(engine::RefVector<MTile> candidates, int count, TryPlace tryPlace) {
+    for (int placed = 0; placed < count; ++placed) {
+        bool done = false;
+        while (!done && !candidates.empty()) {
+            const std::size_t index = pickIndex(candidates.size());
+            MTile* cell = candidates[index];
+            candidates.erase(index);
+            done = tryPlace(cell);
+        }
+        if (!done) break;
+    }
 }
 
 bool isBomb(const Gem* gem) { return gem && (gem->state == "bom1" || gem->state == "bom2"); }
 
 bool eats(const Block* block) { return block && block->getAttr<bool>("eat", false); }
-
-// A changer that goes with its gem is erased with it.
-void eraseChangerWithGem(MTile* cell, float delay) {
-    if (ChangeType* changer = cell->getChild<ChangeType*>(); changer && changer->getAttr<bool>("destroy", false))
-        cell->setTypeWaittingErase("changetype", delay);
-}
-
-// Every object that moves with the pieces (gem, changer, item, a moving block or cage)
-// is erased at once: a block that closed over its cell crushes what it holds.
-void crushMovingPieces(MTile* cell) {
-    for (const auto& moving : cell->getTilesHaveTypeTransform()) cell->setTypeWaittingErase(moving.first, 0);
-}
 
 // One bomb kind's entry of the rules data ("bom1", "bom2"); empty when missing.
 std::map<std::string, std::string> bombEntry(const char* kind) {
@@ -267,32 +266,23 @@ void AlgorithmGame::matchGemBomb1(MTile* bombCell) {
     const std::vector<std::string> keys(listed.begin(), listed.end());
     if (keys.empty()) engine::log("bomb \"bom1\": its \"gid\" list is empty; it places nothing");
 
-    engine::RefVector<MTile> candidates = level->tilesInScene;
-    for (int placed = 0; placed < count && !keys.empty(); ++placed) {
-        bool done = false;
-        while (!done && !candidates.empty()) {
-            const std::size_t index = pickIndex(candidates.size());
-            MTile* cell = candidates[index];
-            candidates.erase(index);
+    if (!keys.empty())
+        placeOnDrawnCells(level->tilesInScene, count, [&](MTile* cell) {
+            if (cell->getChild<Cage*>()) return false;
             const Gem* gem = cell->getChild<Gem*>();
-            if (cell->getChild<Cage*>()) {
-                // rejected
-            } else if ((gem && gem->state == "normal") ||
-                       (!cell->getChild<Block*>() && cell->canAddTransformObject() && !cell->getChild<Enemy*>())) {
+            if ((gem && gem->state == "normal") ||
+                (!cell->getChild<Block*>() && cell->canAddTransformObject() && !cell->getChild<Enemy*>())) {
                 addNewChildInTile(cell, drawDefinition(keys));
-                done = true;
-            } else {
-                // A block of the drawn kind gains a layer instead.
-                const AttrMap definition = drawDefinition(keys);
-                Block* block = cell->getChild<Block*>();
-                if (block && block->getAttr<std::string>("name", "") == readAttr<std::string>(definition, "name", "")) {
-                    block->upLevelFarm();
-                    done = true;
-                }
+                return true;
             }
-        }
-        if (!done) break;  // no cell is left for the remaining placements
-    }
+            // A block of the drawn kind gains a layer instead.
+            const AttrMap definition = drawDefinition(keys);
+            Block* block = cell->getChild<Block*>();
+            if (!block || block->getAttr<std::string>("name", "") != readAttr<std::string>(definition, "name", ""))
+                return false;
+            block->upLevelFarm();
+            return true;
+        });
 
     Gem* own = bombCell->getChild<Gem*>();
     if (!own) return;
@@ -306,22 +296,14 @@ void AlgorithmGame::matchGemBomb2(MTile* bombCell) {
     const int count = strTo<int>(entryText(entry, "num"));
     const AttrMap definition = Level::getdataWithGid(entryText(entry, "gid"));
 
-    engine::RefVector<MTile> candidates = level->tilesInScene;
-    for (int placed = 0; placed < count; ++placed) {
-        bool done = false;
-        while (!done && !candidates.empty()) {
-            const std::size_t index = pickIndex(candidates.size());
-            MTile* cell = candidates[index];
-            candidates.erase(index);
-            const Gem* gem = cell->getChild<Gem*>();
-            if (!cell->getChild<Cage*>() && gem &&
-                (gem->state == "normal" || gem->state == "column" || gem->state == "row" || gem->isTypeGun())) {
-                addNewChildInTile(cell, definition);
-                done = true;
-            }
-        }
-        if (!done) break;
-    }
+    placeOnDrawnCells(level->tilesInScene, count, [&](MTile* cell) {
+        const Gem* gem = cell->getChild<Gem*>();
+        if (cell->getChild<Cage*>() || !gem ||
+            !(gem->state == "normal" || gem->state == "column" || gem->state == "row" || gem->isTypeGun()))
+            return false;
+        addNewChildInTile(cell, definition);
+        return true;
+    });
 
     Gem* own = bombCell->getChild<Gem*>();
     if (!own) return;
@@ -374,7 +356,7 @@ void AlgorithmGame::matchChangeStateBlockAllGroup(const engine::RefVector<MTile>
         Block* block = cell->getChild<Block*>();
         if (!block) continue;
         block->changeState();
-        if (!block->canThrough()) crushMovingPieces(cell);
+        if (!block->canThrough()) eraseMovingPieces(cell);
     }
 }
 
@@ -390,7 +372,7 @@ void AlgorithmGame::matchChangeStateBlocksToActiveInGroup(const engine::RefVecto
         const bool advanced = block && block->canNextState();
         if (advanced) {
             block->changeState();
-            if (!block->canThrough()) crushMovingPieces(cell);
+            if (!block->canThrough()) eraseMovingPieces(cell);
         }
         if (advanced) break;
     }

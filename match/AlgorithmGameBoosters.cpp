@@ -9,15 +9,14 @@
 #include "board/MTile.h"
 #include "board/NullObject.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "match/Hud.h"
+#include "match/RandomPick.h"
 #include "services/GameConstants.h"
 #include "services/MConfig.h"
 #include "services/Sound.h"
 #include "services/TextForms.h"
 #include "services/UserData.h"
 
-#include <random>
 
 namespace {
 
@@ -36,8 +35,7 @@ engine::RefVector<MTile> oneCell(MTile* cell) {
 
 // Draws a cell from the candidates uniformly and takes it out of them.
 MTile* drawCandidate(engine::RefVector<MTile>& candidates) {
-    std::uniform_int_distribution<std::size_t> pick(0, candidates.size() - 1);
-    const std::size_t index = pick(engine::random::engine());
+    const std::size_t index = pickIndex(candidates.size());
     MTile* cell = candidates[index];  // the level's grid keeps it alive
     candidates.erase(index);
     return cell;
@@ -103,8 +101,7 @@ void AlgorithmGame::matchShowItem(const ItemRow& row, const engine::Vec2& coord)
             if (isOrdinary(around->getChild<Gem*>()) && around->selectSprite) around->selectSprite->setVisible(true);
     } else if (key == "crossblast") {
         if (cell->getChild<NullObject*>()) return;
-        showClearColumnAtCoord(coord);
-        showClearRowAtCoord(coord);
+        showClearColumnRowAtCoord(coord);
         if (cell->selectSprite) cell->selectSprite->setVisible(true);
         Cage* cage = cell->getChild<Cage*>();
         if (cage && cage->getAttr<int>("reduceFake", 0) <= 0) cage->reduceFrameFake(cageReduceBonus());

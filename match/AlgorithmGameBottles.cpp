@@ -7,7 +7,6 @@
 #include "board/Block.h"
 #include "board/Bottle.h"
 #include "board/Cage.h"
-#include "board/ChangeType.h"
 #include "board/ConvertGemToBlock.h"
 #include "board/Gem.h"
 #include "board/Item.h"
@@ -16,38 +15,16 @@
 #include "board/NullObject.h"
 #include "board/Tele.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
+#include "match/CellErase.h"
 #include "match/Hud.h"
+#include "match/LevelWindow.h"
+#include "match/RandomPick.h"
 #include "services/GameConstants.h"
 #include "services/Kit.h"
 
 #include <algorithm>
-#include <random>
 
 namespace {
-
-std::size_t pickIndex(std::size_t count) {
-    std::uniform_int_distribution<std::size_t> pick(0, count - 1);
-    return pick(engine::random::engine());
-}
-
-void eraseChangerWithGem(MTile* cell, float delay) {
-    if (ChangeType* changer = cell->getChild<ChangeType*>(); changer && changer->getAttr<bool>("destroy", false))
-        cell->setTypeWaittingErase("changetype", delay);
-}
-
-// The shown window's bounds (ends exclusive).
-struct Window {
-    int startColumn, endColumn, startRow, endRow;
-};
-
-Window windowOf(const Level* level) {
-    // Kept keys: every geometry query reads the window, and a key built per read costs more than the lookup.
-    static const std::string startColumn = LEVEL_START_COLUMN, endColumn = LEVEL_END_COLUMN,
-                             startRow = LEVEL_START_ROW, endRow = LEVEL_END_ROW;
-    return {level->getAttr<int>(startColumn), level->getAttr<int>(endColumn), level->getAttr<int>(startRow),
-            level->getAttr<int>(endRow)};
-}
 
 // The bottles of the window in turn: those after the last collector first, then those up
 // to and including it (all in window order when it is not among them).
@@ -122,7 +99,7 @@ void AlgorithmGame::matchUpdateBottleActive() {
 
 void AlgorithmGame::matchEateItem() {
     if (!level) return;
-    const Window w = windowOf(level);
+    const LevelWindow w = windowOf(level);
     for (int row = w.startRow; row < w.endRow; ++row) {
         bool realRow = false;
         for (int column = w.startColumn; column < w.endColumn; ++column) {
@@ -146,7 +123,7 @@ void AlgorithmGame::matchEateItem() {
 
 void AlgorithmGame::matchScrollMap() {
     if (!level || level->scrollMap.first.empty() || !isOn(GameKey::scrollMap)) return;
-    const Window w = windowOf(level);
+    const LevelWindow w = windowOf(level);
     if (w.startRow > 0) {
         // Only named blocks hold the window; any other kind scrolls as if none were left.
         const bool blockTargets = level->scrollMap.first == "block";
@@ -192,7 +169,7 @@ void AlgorithmGame::matchAddItemMission() {
     if (!level || pending == attributes.end()) return;
     const MTile* collectedAt = level->tileAt(strTo<engine::Vec2>(pending->second.asString()));
     if (collectedAt && collectedAt->getChild<Item*>()) return;
-    const Window w = windowOf(level);
+    const LevelWindow w = windowOf(level);
     engine::RefVector<MTile> candidates;
     for (int column = w.startColumn; column < w.endColumn; ++column) {
         MTile* cell = level->tileAt(column, w.endRow - 1);

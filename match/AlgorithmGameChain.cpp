@@ -12,16 +12,16 @@
 #include "board/MTile.h"
 #include "board/Slime.h"
 #include "engine/actions/Actions.h"
-#include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
 #include "match/AlgorithmTransform.h"
+#include "match/CellErase.h"
 #include "match/Hud.h"
+#include "match/RandomPick.h"
 #include "match/RulesCache.h"
 #include "match/RulesData.h"
 #include "services/Kit.h"
 #include "services/Sound.h"
 
-#include <random>
 
 namespace {
 
@@ -148,8 +148,7 @@ bool hitBlock(AlgorithmGame& rules, MTile* cell, Block* block, float delay, bool
         rules.attributes[GameKey::updateBlock] = engine::Value(updates);
         if (!wholeGroup) {
             block->changeState();
-            if (!block->canThrough())
-                for (const auto& moving : cell->getTilesHaveTypeTransform()) cell->setTypeWaittingErase(moving.first, 0);
+            if (!block->canThrough()) eraseMovingPieces(cell);
         }
     }
     return destroyed;
@@ -176,8 +175,7 @@ void AlgorithmGame::matchEraseTilesByNormalGem(const engine::RefVector<MTile>& s
                 cell->setTypeWaittingErase("slime", at);
                 addParticleNode(effectOf(slime), "", centreOf(cell), at, 100);
             }
-            if (ChangeType* changer = cell->getChild<ChangeType*>(); changer && changer->getAttr<bool>("destroy", false))
-                cell->setTypeWaittingErase("changetype", at);
+            eraseChangerWithGem(cell, at);
             cell->setTypeWaittingErase("gem", at);
             addParticleNode(effectOf(gem), "jewel_score", centreOf(cell), at, -1);
         }
@@ -217,8 +215,7 @@ void AlgorithmGame::matchEraseTilesBySpecialGem(MTile* centre, MTile* const* cel
                 cell->setTypeWaittingErase("slime", at);
                 addParticleNode(effectOf(slime), "", centreOf(cell), at, -1);
             }
-            if (ChangeType* changer = cell->getChild<ChangeType*>(); changer && changer->getAttr<bool>("destroy", false))
-                cell->setTypeWaittingErase("changetype", at);
+            eraseChangerWithGem(cell, at);
             cell->setTypeWaittingErase("gem", at);
             gem->setEreaseBySpecialGem(true);
         }
@@ -245,8 +242,7 @@ void AlgorithmGame::matchAddSpecialGem() {
     for (engine::Node* marker : markers) {
         MTile* picked = nullptr;
         while (!candidates.empty()) {
-            std::uniform_int_distribution<std::size_t> pick(0, candidates.size() - 1);
-            const std::size_t index = pick(engine::random::engine());
+            const std::size_t index = pickIndex(candidates.size());
             MTile* cell = candidates[index];
             Gem* gem = cell->getChild<Gem*>();
             if (!gem || gem->state != "normal" || cell->getChild<Cage*>() || cell->getChild<ChangeType*>()) {

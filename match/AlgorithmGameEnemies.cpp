@@ -11,11 +11,11 @@
 #include "board/Jumper.h"
 #include "board/Level.h"
 #include "board/MTile.h"
-#include "engine/base/Random.h"
 #include "engine/render/Sprite.h"
+#include "match/CellErase.h"
+#include "match/RandomPick.h"
 
 #include <algorithm>
-#include <random>
 #include <set>
 
 namespace {
@@ -26,12 +26,6 @@ constexpr float kColourBlockEraseDelay = 0.2f;
 constexpr float kEnemyEraseDelay = 0.1f;
 // Seconds after the last landing at which the last jumper of the map disappears.
 constexpr float kLastJumperEraseDelay = 0.2f;
-
-// A uniform pick over [0, count - 1] from the engine's generator (count > 0).
-std::size_t pickIndex(std::size_t count) {
-    std::uniform_int_distribution<std::size_t> pick(0, count - 1);
-    return pick(engine::random::engine());
-}
 
 std::string pointText(const MTile* cell) { return toStr<engine::Vec2>(cell->coord); }
 
@@ -53,11 +47,6 @@ std::string stateOf(const Enemy* enemy) { return enemy->getAttr<std::string>("st
 void setEnemyState(Enemy* enemy, const char* state) {
     enemy->attrs["state"] = state;
     enemy->setFrame();
-}
-
-// Every object that moves with the pieces goes at once (the enemy takes the cell).
-void eraseMovingPieces(MTile* cell) {
-    for (const auto& moving : cell->getTilesHaveTypeTransform()) cell->setTypeWaittingErase(moving.first, 0);
 }
 
 // The kinds of gem an enemy may land on.

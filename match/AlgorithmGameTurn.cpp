@@ -26,8 +26,8 @@ constexpr int kBonusGemsPerCall = 3;
 
 bool AlgorithmGame::canNextTurn() const {
     if (!level) return false;
-    const engine::RefVector<MTile> shown = level->tilesInScene;
-    for (MTile* cell : shown)
+    // Asked several times a frame; the test only reads the cells, so it walks the window's own list.
+    for (const MTile* cell : level->tilesInScene)
         if (!cell->childReadyNextTurn()) return false;
     return true;
 }
@@ -69,8 +69,7 @@ void AlgorithmGame::matchGame() {
 
 void AlgorithmGame::matchEndGame() {
     if (missionComplete || !hud || !level) return;
-    const engine::ValueMap missionsCopy = level->missions;
-    for (const auto& [key, target] : missionsCopy) {
+    for (const auto& [key, target] : level->missions) {
         const int current = hud->getValueAttr(key, target);
         hud->updateStateMission(key, current);
         bool met;

@@ -9,23 +9,12 @@
 #include "board/Block.h"
 #include "board/Tele.h"
 #include "engine/render/Sprite.h"
+#include "match/LevelWindow.h"
 #include "services/GameConstants.h"
 
 #include <functional>
 
 namespace {
-
-struct Window {
-    int startColumn, endColumn, startRow, endRow;
-};
-
-Window windowOf(const Level* level) {
-    // Kept keys: every geometry query reads the window, and a key built per read costs more than the lookup.
-    static const std::string startColumn = LEVEL_START_COLUMN, endColumn = LEVEL_END_COLUMN,
-                             startRow = LEVEL_START_ROW, endRow = LEVEL_END_ROW;
-    return {level->getAttr<int>(startColumn), level->getAttr<int>(endColumn), level->getAttr<int>(startRow),
-            level->getAttr<int>(endRow)};
-}
 
 bool hasMovables(const MTile* cell) { return cell->hasTypeTransform(); }
 
@@ -84,7 +73,7 @@ void AlgorithmTransform::moveObjects(MTile* from, MTile* to) {
 
 bool AlgorithmTransform::matchesFallingDown() {
     if (!level) return false;
-    const Window w = windowOf(level);
+    const LevelWindow w = windowOf(level);
     const engine::Vec2 exitStart(MTile::_tileSize.width / 2, MTile::_tileSize.height);
     bool moved = false;
     for (int c = w.startColumn; c < w.endColumn; ++c) {
@@ -124,7 +113,7 @@ bool AlgorithmTransform::matchesFallingDown() {
 
 bool AlgorithmTransform::matchesNewTiles() {
     if (!level) return false;
-    const Window w = windowOf(level);
+    const LevelWindow w = windowOf(level);
     const float cellWidth = MTile::_tileSize.width;
     const float cellHeight = MTile::_tileSize.height;
     bool added = false;
@@ -164,7 +153,7 @@ bool AlgorithmTransform::matchesNewTiles() {
 
 bool AlgorithmTransform::haveTitleWaitingRemoveAtColumn(int column) const {
     if (!level) return false;
-    const Window w = windowOf(level);
+    const LevelWindow w = windowOf(level);
     for (int r = w.startRow; r < w.endRow; ++r)
         if (MTile* cell = level->tileAt(column, r); cell && !cell->waitingErase.empty()) return true;
     return false;
@@ -172,7 +161,7 @@ bool AlgorithmTransform::haveTitleWaitingRemoveAtColumn(int column) const {
 
 bool AlgorithmTransform::matchesFallingCross() {
     if (!level) return false;
-    const Window w = windowOf(level);
+    const LevelWindow w = windowOf(level);
     bool moved = false;
     // Only a cell without a movable piece can be filled: a column without one is passed over
     // at once (the common case of a settling board).
@@ -251,7 +240,7 @@ bool AlgorithmTransform::matchesFallingCross_RL(MTile* cell) {
 
 bool AlgorithmTransform::matchesItemFalling() {
     if (!level) return false;
-    const Window w = windowOf(level);
+    const LevelWindow w = windowOf(level);
     bool moved = false;
     // An item slides down past a cell under it that holds nothing movable, the left side first.
     auto itemCanSlide = [&](int column, int row) {

@@ -104,13 +104,7 @@ void Hud::addUIBottom() {
 }
 
 void Hud::updateUIItem(const std::string& key) {
-    if (!bottomBar) return;
-    const std::vector<engine::Node*> slots = bottomBar->getChildren();
-    for (engine::Node* slot : slots) {
-        if (slot->getName() != key) continue;
-        setBadgeText(slot, stockText(UserData::share()->getItem(key)));
-        return;
-    }
+    if (engine::Node* slot = getNodeItem(key)) setBadgeText(slot, stockText(UserData::share()->getItem(key)));
 }
 
 engine::Node* Hud::getNodeItem(const std::string& key) const {

@@ -1,0 +1,19 @@
+#pragma once
+// The shown window of a level: the columns and rows the rules work on (ends exclusive).
+
+#include "board/Level.h"
+#include "services/GameConstants.h"
+
+#include <string>
+
+struct LevelWindow {
+    int startColumn, endColumn, startRow, endRow;
+};
+
+inline LevelWindow windowOf(const Level* level) {
+    // Kept keys: every geometry query reads the window, and a key built per read costs more than the lookup.
+    static const std::string startColumn = LEVEL_START_COLUMN, endColumn = LEVEL_END_COLUMN,
+                             startRow = LEVEL_START_ROW, endRow = LEVEL_END_ROW;
+    return {level->getAttr<int>(startColumn), level->getAttr<int>(endColumn), level->getAttr<int>(startRow),
+            level->getAttr<int>(endRow)};
+}
