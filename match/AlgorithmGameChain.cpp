@@ -16,6 +16,7 @@
 #include "match/AlgorithmTransform.h"
 #include "match/CellErase.h"
 #include "match/Hud.h"
+#include "match/LineGem.h"
 #include "match/RandomPick.h"
 #include "match/RulesCache.h"
 #include "match/RulesData.h"
@@ -30,8 +31,6 @@ constexpr const char* kMarkerLayout = "cos/effect/addAtGemCanCreateSpecialGem.cs
 constexpr float kMarkerSpeed = 800.0f;
 
 engine::Vec2 centreOf(const MTile* cell) { return cell->tileSprite ? cell->tileSprite->getPosition() : engine::Vec2{}; }
-
-bool isLineGem(const Gem* gem) { return gem && (gem->state == "row" || gem->state == "column"); }
 
 // The "effect" attribute of a board object (every object keeps its attributes in `attrs`).
 template <typename T>

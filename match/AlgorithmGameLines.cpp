@@ -13,6 +13,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/layout/Timeline.h"
 #include "engine/render/Sprite.h"
+#include "match/LevelWindow.h"
+#include "match/LineGem.h"
 #include "match/RulesCache.h"
 #include "services/GameConstants.h"
 #include "services/Sound.h"
@@ -28,19 +30,7 @@ constexpr const char* kGunEffect = "cos/effect/clearGun.csb";
 // How long a line effect stays, in seconds.
 constexpr float kLineEffectLife = 1.0f;
 
-struct Window {
-    int startColumn = 0, endColumn = 0, startRow = 0, endRow = 0;
-    bool contains(int c, int r) const { return c >= startColumn && c < endColumn && r >= startRow && r < endRow; }
-};
-
-Window windowOf(const Level* level) {
-    if (!level) return {};
-    // Kept keys: every geometry query reads the window, and a key built per read costs more than the lookup.
-    static const std::string startColumn = LEVEL_START_COLUMN, endColumn = LEVEL_END_COLUMN,
-                             startRow = LEVEL_START_ROW, endRow = LEVEL_END_ROW;
-    return {level->getAttr<int>(startColumn), level->getAttr<int>(endColumn), level->getAttr<int>(startRow),
-            level->getAttr<int>(endRow)};
-}
+using Window = LevelWindow;
 
 // The cell at (c, r) when it lies in the window.
 MTile* shownCell(const Level* level, const Window& w, int c, int r) {
@@ -103,11 +93,6 @@ engine::Vec2 centreOf(const Level* level, const engine::Vec2& coord) {
     MTile* cell = level ? level->tileAt(coord) : nullptr;
     if (cell && cell->tileSprite) return cell->tileSprite->getPosition();
     return Level::pointForCoord(static_cast<int>(coord.x), static_cast<int>(coord.y), {0.5f, 0.5f});
-}
-
-// Views compare the length first, and most gems are plain.
-bool isLineGem(const Gem* gem) {
-    return gem && (std::string_view(gem->state) == "row" || std::string_view(gem->state) == "column");
 }
 
 // A row or column gem that a clear sets off: no erase pending and no cage on it.

@@ -10,6 +10,7 @@
 #include "board/MTile.h"
 #include "board/NullObject.h"
 #include "engine/render/Sprite.h"
+#include "match/LineGem.h"
 #include "services/MConfig.h"
 #include "services/TextForms.h"
 
@@ -45,7 +46,6 @@ void appendCut(engine::RefVector<MTile>& line, const engine::RefVector<MTile>& h
     }
 }
 
-bool isLineGem(const Gem* gem) { return gem && (gem->state == "row" || gem->state == "column"); }
 
 } // namespace
 
