@@ -46,10 +46,12 @@ BOARD_KEY(Tele, 12, "tele");
 BOARD_KEY(NullObject, 13, "null");
 #undef BOARD_KEY
 
-// The key texts in slot order.
+// The key texts in slot order (the asserts below check each class sits at its slot).
 inline constexpr std::string_view kBoardKeyTexts[] = {
-    "tile",  "gem",   "block",  "cage", "slime", "bottle", "blockchangecolor", "convertgemtoblock",
-    "changetype", "item", "enemy", "jumper", "tele", "null",
+    BoardKey<MTile>::value,  BoardKey<Gem>::value,   BoardKey<Block>::value,  BoardKey<Cage>::value,
+    BoardKey<Slime>::value,  BoardKey<Bottle>::value, BoardKey<BlockChangeColor>::value,
+    BoardKey<ConvertGemToBlock>::value, BoardKey<ChangeType>::value, BoardKey<Item>::value,
+    BoardKey<Enemy>::value,  BoardKey<Jumper>::value, BoardKey<Tele>::value,  BoardKey<NullObject>::value,
 };
 inline constexpr int kBoardKeyCount = static_cast<int>(sizeof(kBoardKeyTexts) / sizeof(kBoardKeyTexts[0]));
 

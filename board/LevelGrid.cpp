@@ -4,9 +4,9 @@
 
 #include "board/Factory.h"
 #include "board/MTile.h"
+#include "board/SettleFlag.h"
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
-#include "board/SettleFlag.h"
 #include "services/GameConstants.h"
 
 #include <cmath>

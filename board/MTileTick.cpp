@@ -11,9 +11,9 @@
 #include "board/Gem.h"
 #include "board/Item.h"
 #include "board/Jumper.h"
+#include "board/SettleFlag.h"
 #include "board/Slime.h"
 #include "engine/render/Sprite.h"
-#include "board/SettleFlag.h"
 #include "services/MConfig.h"
 
 #include <string_view>

@@ -23,7 +23,7 @@ using kvads::readString;
 
 namespace {
 
-const char* const kAdsClass = javaclass::kAdsManager;
+using javaclass::kAdsManager;
 const char* const kNativeAnswer = "loadNativeSuccess";
 const char* const kOfferWallAnswer = "onOfferwallAdCredited";
 const char* const kVungleAnswer = "showVungleAdsComplete";
@@ -171,14 +171,14 @@ void KvAdsManager::showVungleAdsComplete(engine::Node* /*node*/, const engine::V
     if (callback) callback(completed, readInt(params, "rewardValue"));
 }
 
-void KvAdsManager::initPollfish() { engine::JavaCall::callStaticVoid(kAdsClass, "initPollfish", "()V"); }
+void KvAdsManager::initPollfish() { engine::JavaCall::callStaticVoid(kAdsManager, "initPollfish", "()V"); }
 
-void KvAdsManager::showPollfish() { engine::JavaCall::callStaticVoid(kAdsClass, "showPollfish", "()V"); }
+void KvAdsManager::showPollfish() { engine::JavaCall::callStaticVoid(kAdsManager, "showPollfish", "()V"); }
 
-bool KvAdsManager::isPollfishAvailable() { return engine::JavaCall::callStaticBool(kAdsClass, "isPollfishAvailable", "()Z"); }
+bool KvAdsManager::isPollfishAvailable() { return engine::JavaCall::callStaticBool(kAdsManager, "isPollfishAvailable", "()Z"); }
 
 bool KvAdsManager::isOfferWallAvailable() {
-    return engine::JavaCall::callStaticBool(kAdsClass, "isOfferWallAvailable", "()Z");
+    return engine::JavaCall::callStaticBool(kAdsManager, "isOfferWallAvailable", "()Z");
 }
 
 void KvAdsManager::showOfferWall(OfferWallCallback callback) {
@@ -188,7 +188,7 @@ void KvAdsManager::showOfferWall(OfferWallCallback callback) {
                                showOfferWallAdCredited(node, value);
                            },
                            nullptr);
-    engine::JavaCall::callStaticVoid(kAdsClass, "showOfferWall", "()V");
+    engine::JavaCall::callStaticVoid(kAdsManager, "showOfferWall", "()V");
 }
 
 void KvAdsManager::showOfferWallAdCredited(engine::Node* /*node*/, const engine::Value& value) {

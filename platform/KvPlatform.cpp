@@ -12,10 +12,10 @@ using engine::JavaCall;
 
 namespace {
 
+using javaclass::kAdsManager;
 using javaclass::kFireBase;
 using javaclass::kNotification;
 using javaclass::kUtils;
-const char* const kAds = javaclass::kAdsManager;
 
 std::string storeAddress(const std::string& appId) { return "market://details?id=" + appId; }
 
@@ -66,7 +66,7 @@ bool KvPlatform::isAppInstalled(const std::string& appId) {
 }
 
 bool KvPlatform::isMopubRewardAdReady(const std::string& unitId) {
-    return JavaCall::callStaticBool(kAds, "isMopubRewardAdReady", "(Ljava/lang/String;)Z", unitId);
+    return JavaCall::callStaticBool(kAdsManager, "isMopubRewardAdReady", "(Ljava/lang/String;)Z", unitId);
 }
 
 bool KvPlatform::isLoggedInFacebook() { return JavaCall::callStaticBool(kUtils, "isLoggedIn", "()Z"); }
@@ -90,16 +90,16 @@ std::string KvPlatform::getBuildVersion() {
 
 std::string KvPlatform::adkh() { return JavaCall::callStaticString(kUtils, "getBuildName", "()Ljava/lang/String;"); }
 
-bool KvPlatform::isIntersAdReady() { return JavaCall::callStaticBool(kAds, "isIntersReady", "()Z"); }
+bool KvPlatform::isIntersAdReady() { return JavaCall::callStaticBool(kAdsManager, "isIntersReady", "()Z"); }
 
-void KvPlatform::showOfferWall() { JavaCall::callStaticVoid(kAds, "showOfferWall", "()V"); }
+void KvPlatform::showOfferWall() { JavaCall::callStaticVoid(kAdsManager, "showOfferWall", "()V"); }
 
 void KvPlatform::setNativeAdVisible(const std::string& placement, bool visible) {
-    JavaCall::callStaticVoid(kAds, visible ? "showNativeAds" : "hideNativeAds", "(Ljava/lang/String;)V", placement);
+    JavaCall::callStaticVoid(kAdsManager, visible ? "showNativeAds" : "hideNativeAds", "(Ljava/lang/String;)V", placement);
 }
 
 void KvPlatform::loadNativeAd(const std::string& placement) {
-    JavaCall::callStaticVoid(kAds, "loadNativeAds", "(Ljava/lang/String;)V", placement);
+    JavaCall::callStaticVoid(kAdsManager, "loadNativeAds", "(Ljava/lang/String;)V", placement);
 }
 
 std::string KvPlatform::fii() { return JavaCall::callStaticString(kFireBase, "getFII", "()Ljava/lang/String;"); }

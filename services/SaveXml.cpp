@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -92,20 +91,6 @@ WriteBase loadForWrite(Document& doc) {
     return WriteBase::Fresh;
 }
 
-tinyxml2::XMLElement* findChild(tinyxml2::XMLElement* root, const char* key) {
-    for (tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
-        if (std::strcmp(e->Name(), key) == 0) return e;
-    }
-    return nullptr;
-}
-
-tinyxml2::XMLElement* findChildAfter(tinyxml2::XMLElement* element, const char* key) {
-    for (tinyxml2::XMLElement* e = element->NextSiblingElement(); e; e = e->NextSiblingElement()) {
-        if (std::strcmp(e->Name(), key) == 0) return e;
-    }
-    return nullptr;
-}
-
 // Finds the key's element; hands back the parsed document and its root.
 tinyxml2::XMLElement* getXMLNodeForKey(const char* key, tinyxml2::XMLElement** root, Document& doc) {
     *root = nullptr;
@@ -113,7 +98,7 @@ tinyxml2::XMLElement* getXMLNodeForKey(const char* key, tinyxml2::XMLElement** r
     SaveXml::getInstance();
     if (!parseStore(doc)) return nullptr;
     *root = doc.FirstChildElement();
-    return findChild(*root, key);
+    return (*root)->FirstChildElement(key);
 }
 
 // Text of the key's element, or null when the key or its text is missing.
@@ -130,9 +115,9 @@ bool readValue(const char* key, std::string& out) {
 // last element: that one gets the value and the earlier ones, which nothing reads, go.
 void setValueIn(Document& doc, const char* key, const std::string& value) {
     tinyxml2::XMLElement* root = doc.FirstChildElement();
-    tinyxml2::XMLElement* node = findChild(root, key);
-    for (tinyxml2::XMLElement* later = node ? findChildAfter(node, key) : nullptr; later;
-         later = findChildAfter(node, key)) {
+    tinyxml2::XMLElement* node = root->FirstChildElement(key);
+    for (tinyxml2::XMLElement* later = node ? node->NextSiblingElement(key) : nullptr; later;
+         later = node->NextSiblingElement(key)) {
         root->DeleteChild(node);
         node = later;
     }

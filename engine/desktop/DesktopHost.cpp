@@ -220,14 +220,17 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
             input::touchEnded(toWorld(e.button.x, e.button.y));
         }
         break;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
         // A held key presses once; its release comes with the key-up.
-        if (!e.key.repeat && keyCodeFor(e.key.keysym.sym) != KeyCode::NONE)
-            input::keyPressed(keyCodeFor(e.key.keysym.sym));
+        const KeyCode code = keyCodeFor(e.key.keysym.sym);
+        if (!e.key.repeat && code != KeyCode::NONE) input::keyPressed(code);
         break;
-    case SDL_KEYUP:
-        if (keyCodeFor(e.key.keysym.sym) != KeyCode::NONE) input::keyReleased(keyCodeFor(e.key.keysym.sym));
+    }
+    case SDL_KEYUP: {
+        const KeyCode code = keyCodeFor(e.key.keysym.sym);
+        if (code != KeyCode::NONE) input::keyReleased(code);
         break;
+    }
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -16,6 +16,16 @@ namespace {
 std::map<std::string, std::vector<unsigned char>> cachedBytes;
 std::map<std::string, RefVector<Node>> spareNodes;
 
+// The path's cached bytes, read on the first request; null when the file gives none.
+const std::vector<unsigned char>* bytesFor(const std::string& path) {
+    auto cached = cachedBytes.find(path);
+    if (cached == cachedBytes.end()) {
+        if (!LayoutNodeCache::addData(path)) return nullptr;
+        cached = cachedBytes.find(path);
+    }
+    return &cached->second;
+}
+
 } // namespace
 
 Node* LayoutNodeCache::getNode(const std::string& path, bool withTimeline) {
@@ -29,10 +39,9 @@ Node* LayoutNodeCache::getNode(const std::string& path, bool withTimeline) {
         node->setVisible(true);
         return node;
     }
-    if (cachedBytes.find(path) == cachedBytes.end()) addData(path);
-    auto cached = cachedBytes.find(path);
-    if (cached == cachedBytes.end() || cached->second.empty()) return nullptr;
-    const std::vector<unsigned char>& bytes = cached->second;
+    const std::vector<unsigned char>* cached = bytesFor(path);
+    if (!cached || cached->empty()) return nullptr;
+    const std::vector<unsigned char>& bytes = *cached;
     Node* node = LayoutLoader::createNodeFromBytes(bytes, path);
     if (!node || !withTimeline) return node;
     Timeline* timeline = LayoutLoader::createTimeline(bytes, path);
@@ -54,9 +63,8 @@ bool LayoutNodeCache::addData(const std::string& path) {
 }
 
 std::vector<unsigned char> LayoutNodeCache::getData(const std::string& path) {
-    if (cachedBytes.find(path) == cachedBytes.end()) addData(path);
-    auto it = cachedBytes.find(path);
-    return it == cachedBytes.end() ? std::vector<unsigned char>{} : it->second;
+    const std::vector<unsigned char>* cached = bytesFor(path);
+    return cached ? *cached : std::vector<unsigned char>{};
 }
 
 void LayoutNodeCache::addToStore(const std::string& path, Node* node) {

@@ -139,40 +139,43 @@ bool BMFont::parse(const std::string& text, const std::string& fntPath, std::str
     while (std::getline(stream, raw)) {
         ++lineNumber;
         Line line = splitLine(raw);
-        const std::string where = "line " + std::to_string(lineNumber) + " (" + line.tag + ")";
+        // The line's place is put into words only when the line is at fault.
+        auto failHere = [&](const char* why) {
+            return fail("line " + std::to_string(lineNumber) + " (" + line.tag + "): " + why);
+        };
         if (line.tag == "info") {
             face_ = line.text("face");
-            if (!line.optional("size", 0, size_)) return fail(where + ": size does not parse");
+            if (!line.optional("size", 0, size_)) return failHere("size does not parse");
             size_ = size_ == INT_MIN ? INT_MAX : std::abs(size_);  // negative sizes ask for pixel heights
         } else if (line.tag == "common") {
             if (!line.number("lineHeight", lineHeight_) || lineHeight_ <= 0)
-                return fail(where + ": lineHeight is missing, does not parse or is not positive");
+                return failHere("lineHeight is missing, does not parse or is not positive");
             if (!line.optional("base", lineHeight_, base_) || !line.optional("pages", 1, pageCount))
-                return fail(where + ": a number does not parse");
+                return failHere("a number does not parse");
             haveCommon = true;
         } else if (line.tag == "page") {
             int id;
             std::string file = line.text("file");
-            if (!line.number("id", id) || file.empty()) return fail(where + ": id or file missing");
+            if (!line.number("id", id) || file.empty()) return failHere("id or file missing");
             pages[id] = directoryOf(fntPath) + file;
         } else if (line.tag == "char") {
             BMFontGlyph g;
             int id, x, y, w, h;
             if (!line.number("id", id) || !line.number("x", x) || !line.number("y", y) || !line.number("width", w) ||
                 !line.number("height", h))
-                return fail(where + ": id, x, y, width or height is missing or does not parse");
+                return failHere("id, x, y, width or height is missing or does not parse");
             // -1 is the glyph BMFont writes to stand for characters the font lacks.
-            if (id < -1 || w < 0 || h < 0) return fail(where + ": negative id or size");
+            if (id < -1 || w < 0 || h < 0) return failHere("negative id or size");
             g.id = static_cast<uint32_t>(id);
             g.rect = Rect(float(x), float(y), float(w), float(h));
             if (!line.optional("xoffset", 0, g.xOffset) || !line.optional("yoffset", 0, g.yOffset) ||
                 !line.optional("xadvance", w, g.xAdvance) || !line.optional("page", 0, g.page))
-                return fail(where + ": a number does not parse");
+                return failHere("a number does not parse");
             glyphs_[g.id] = g;
         } else if (line.tag == "kerning") {
             int first, second, amount;
             if (!line.number("first", first) || !line.number("second", second) || !line.number("amount", amount))
-                return fail(where + ": first, second or amount is missing or does not parse");
+                return failHere("first, second or amount is missing or does not parse");
             kernings_[(uint64_t(uint32_t(first)) << 32) | uint32_t(second)] = amount;
         }
     }
