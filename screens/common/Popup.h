@@ -119,8 +119,8 @@ protected:
         return layout_;
     }
 
-    // Loads the layout straight through the layout loader (not the cache) with a timeline
-    // of its own running on it, places it and adds it at `depth`. A missing layout leaves
+    // Loads the layout through the layout loader (no spare node of the cache) with a
+    // timeline of its own running on it, places it and adds it at `depth`. A missing layout leaves
     // the popup empty (logged once): every widget lookup then logs and skips.
     engine::Node* loadLayoutDirect(const std::string& path, const engine::Vec2& position, int depth = 1) {
         layoutPath_ = path;

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <climits>
 #include <set>
+#include <vector>
 
 namespace popup_parts {
 namespace {
@@ -57,15 +58,22 @@ engine::Node* takeLayout(const std::string& path) {
 
 engine::Node* loadDirect(const std::string& path, engine::Timeline** timeline) {
     if (timeline) *timeline = nullptr;
-    engine::Node* node = engine::LayoutLoader::createNode(path);
+    // Built from the cache's bytes (the file is read once per run), but a node and a
+    // timeline of its own: no spare node, no shared tag.
+    const std::vector<unsigned char> bytes = Factory::getDataCSB(path);
+    engine::Node* node = engine::LayoutLoader::createNodeFromBytes(bytes, path);
     if (!node) {
         logMissingOnce(path, "layout file");
         return nullptr;
     }
-    engine::Timeline* own = engine::LayoutLoader::createTimeline(path);
+    engine::Timeline* own = engine::LayoutLoader::createTimeline(bytes, path);
     if (own) node->runAction(own);
     if (timeline) *timeline = own;
     return node;
+}
+
+engine::Timeline* ownTimeline(const std::string& path) {
+    return engine::LayoutLoader::createTimeline(Factory::getDataCSB(path), path);
 }
 
 engine::Timeline* timelineOf(engine::Node* layoutNode) {

@@ -1,6 +1,5 @@
 #include "screens/popups/OutOfLimitPopup.h"
 
-#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/LabelWidget.h"
 #include "match/AlgorithmGame.h"
 #include "match/Hud.h"
@@ -18,7 +17,7 @@ bool OutOfLimitPopup::init() {
     // The popup plays "in" as it is built, on a timeline of its own.
     setPlayInOnEnter(false);
     engine::Node* layout = loadLayout(twin_.layout, VisibleRect::center());
-    timeline = layout ? engine::LayoutLoader::createTimeline(twin_.layout) : nullptr;
+    timeline = layout ? popup_parts::ownTimeline(twin_.layout) : nullptr;
     if (timeline) {
         layout->runAction(timeline);
         timeline->play("in", false);
