@@ -11,23 +11,17 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 #include "match/Hud.h"
+#include "screens/tutorial/MapObjectFields.h"
 #include "services/TextForms.h"
 #include "services/UserData.h"
 #include "services/VisibleRect.h"
 
 namespace {
 
+using map_object::numberIn;
+using map_object::textIn;
+
 constexpr float kHandSpeed = 480;  // points per second from the slot to the cell
-
-float numberIn(const engine::ValueMap& object, const char* key) {
-    auto found = object.find(key);
-    return found == object.end() ? 0.0f : found->second.asFloat();
-}
-
-std::string textIn(const engine::ValueMap& object, const char* key) {
-    auto found = object.find(key);
-    return found == object.end() ? std::string() : found->second.asString();
-}
 
 } // namespace
 
