@@ -19,6 +19,7 @@
 // - button(), widget() find named widgets; a missing one is logged once and skipped;
 // - leave() is the usual ending of a button: disable (or stop touches), "out", then the
 //   step after the clip's length; removing the popup with clean-up cancels a pending step;
+//   runThenClose() runs a step that may replace the scene, then closes;
 // - handle(this) is a checked handle for callbacks that arrive later (rewarded videos).
 
 #include "engine/actions/CompositeActions.h"
@@ -85,6 +86,15 @@ public:
     // Removes the popup from its parent with clean-up (its pending steps are cancelled).
     void close() {
         if (this->getParent()) this->removeFromParentAndCleanup(true);
+    }
+
+    // Runs `step`, then closes; the popup stays alive until it is closed even when the
+    // step replaces the scene.
+    void runThenClose(const std::function<void()>& step) {
+        this->retain();
+        if (step) step();
+        close();
+        this->release();
     }
 
     // A checked handle on this popup for callbacks that may arrive after it is gone.

@@ -154,10 +154,5 @@ void LayerBuyLive::videoWatched(bool completed) {
 
 void LayerBuyLive::cb_close(engine::Ref* sender, TouchEventType type) {
     if (type != TouchEventType::ENDED) return;
-    leave(sender, PressedButton::Disable, [this] {
-        retain();
-        runCallbacks();
-        close();
-        release();
-    });
+    leave(sender, PressedButton::Disable, [this] { runThenClose([this] { runCallbacks(); }); });
 }

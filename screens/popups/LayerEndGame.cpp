@@ -159,10 +159,7 @@ void LayerEndGame::cb_replay(engine::Ref* sender, TouchEventType type) {
     if (type != TouchEventType::ENDED) return;
     const int levelNumber = levelNumber_;
     leave(sender, PressedButton::StopTouches, [this, levelNumber] {
-        retain();
-        result_screen::replayLevel(levelNumber);
-        close();
-        release();
+        runThenClose([levelNumber] { result_screen::replayLevel(levelNumber); });
     });
 }
 

@@ -78,8 +78,8 @@ bool LayerPause::needsQuitConfirmation() {
 }
 
 void LayerPause::guardedLeave(void (*action)()) {
-    retain();  // the step may replace the scene; the popup stays valid until it is removed
-    if (runningGameLayer()) {
+    runThenClose([action] {
+        if (!runningGameLayer()) return;
         if (needsQuitConfirmation()) {
             if (auto* quit = engine::createAutoreleased<LayerGamePlayQuit>()) {
                 quit->callbacks.push_back(action);
@@ -88,9 +88,7 @@ void LayerPause::guardedLeave(void (*action)()) {
         } else {
             action();
         }
-    }
-    close();
-    release();
+    });
 }
 
 void LayerPause::replayGame() {

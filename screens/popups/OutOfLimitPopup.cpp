@@ -98,12 +98,7 @@ void OutOfLimitPopup::inviteCallback(engine::Ref*, TouchEventType) {}
 void OutOfLimitPopup::rateCallback(engine::Ref*, TouchEventType) {}
 
 void OutOfLimitPopup::outThen(std::function<void()> step) {
-    auto run = [this, step] {
-        retain();
-        step();
-        close();
-        release();
-    };
+    auto run = [this, step] { runThenClose(step); };
     if (!timeline || !timeline->hasAnimationInfo("out")) {
         run();
         return;
