@@ -1,15 +1,14 @@
 #include "screens/popups/LayerPause.h"
 
-#include "board/Level.h"
-#include "engine/scene/Scene.h"
 #include "match/Hud.h"
+#include "match/LayerGamePlay.h"
 #include "match/MainGame.h"
 #include "platform/KvAdsManager.h"
 #include "platform/KvUtils.h"
 #include "platform/Kvlog.h"
-#include "screens/goal/LayerMissionInfo.h"
 #include "screens/map/LayerSelectLevel.h"
 #include "screens/popups/LayerGamePlayQuit.h"
+#include "screens/popups/RunningGame.h"
 #include "services/DailyEvents.h"
 #include "services/FbRemoteConfig.h"
 #include "services/Sound.h"
@@ -18,20 +17,6 @@
 #include "services/VisibleRect.h"
 
 const char* const LayerPause::kLayout = "cos/game_ui/layer_pause.csb";
-
-namespace {
-
-engine::Node* runningGameLayer() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene ? scene->getChildByName("LayerGamePlay") : nullptr;
-}
-
-MainGame* runningBoard() {
-    engine::Node* game = runningGameLayer();
-    return game ? dynamic_cast<MainGame*>(game->getChildByName("MainGame")) : nullptr;
-}
-
-} // namespace
 
 bool LayerPause::init() {
     if (!Layer::init()) return false;
@@ -71,7 +56,7 @@ void LayerPause::cb_menu(engine::Ref* sender, TouchEventType type) {
 }
 
 bool LayerPause::needsQuitConfirmation() {
-    MainGame* board = runningBoard();
+    MainGame* board = running_game::board();
     if (!board || !board->hud) return false;
     const bool livesLimited = DailyEvents::share()->getBonusLifeMax() < Utils::getMaxLifeRemoveLife();
     return livesLimited && board->hud->getValueAttr("score", engine::Value()) >= 1;
@@ -79,7 +64,7 @@ bool LayerPause::needsQuitConfirmation() {
 
 void LayerPause::guardedLeave(void (*action)()) {
     runThenClose([action] {
-        if (!runningGameLayer()) return;
+        if (!LayerGamePlay::have()) return;
         if (needsQuitConfirmation()) {
             if (auto* quit = engine::createAutoreleased<LayerGamePlayQuit>()) {
                 quit->callbacks.push_back(action);
@@ -92,16 +77,12 @@ void LayerPause::guardedLeave(void (*action)()) {
 }
 
 void LayerPause::replayGame() {
-    MainGame* board = runningBoard();
+    MainGame* board = running_game::board();
     if (!board) return;
     Kvlog::e("replay game");
     if (UserData::share()->getNumberStar(FbRemoteConfig::shared()->getLevelShowInters()) >= 1)
         KvAdsManager::getInstance()->showInterstitial([] {});
-    board->resetGame();
-    if (auto* goal = engine::createAutoreleased<LayerMissionInfo>()) {
-        goal->setup(board->level);
-        goal->addToCurrentScene();
-    }
+    running_game::restartWithGoalPopup(board);
 }
 
 void LayerPause::backToLevelMap() { LayerSelectLevel::openPage(UserData::share()->getMapIndex()); }
