@@ -5,6 +5,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/LabelWidget.h"
 #include "services/Utils.h"
 
 #include <cctype>
@@ -95,6 +96,10 @@ float playClip(engine::Timeline* timeline, const std::string& clip, const std::s
     }
     timeline->play(clip, false);
     return clipLength(timeline, clip);
+}
+
+void setLabelText(engine::Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<engine::ui::LabelWidget*>(node)) label->setString(text);
 }
 
 void pressFeedback(engine::Ref* sender, engine::ui::TouchEventType type) {

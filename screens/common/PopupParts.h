@@ -61,6 +61,9 @@ float playClip(engine::Timeline* timeline, const std::string& clip, const std::s
 // The clip's length in seconds without playing it (0 when it is missing).
 float clipLength(engine::Timeline* timeline, const std::string& clip);
 
+// Sets the text of a label widget; a node of another kind, or none, is skipped.
+void setLabelText(engine::Node* node, const std::string& text);
+
 // Press feedback of a button tapped in a popup: Utils::touchNodeLikeBtn at 0.05.
 void pressFeedback(engine::Ref* sender, engine::ui::TouchEventType type);
 
