@@ -4,7 +4,6 @@
 #include "board/Level.h"
 #include "board/MTile.h"
 #include "engine/actions/CompositeActions.h"
-#include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/render/ClippingNode.h"
@@ -75,7 +74,7 @@ bool TutorialUseItem::show() {
     user->setItem(key, user->getItem(key) + 1);
     hud_->updateUIItem(key);
 
-    const engine::Vec2 q = convertToNodeSpace(slot->getParent()->convertToWorldSpace(slot->getPosition()));
+    const engine::Vec2 q = tutorial_overlay::placeIn(this, slot);
     tutorial_overlay::addHole(parts_.stencil, q, slot->getContentSize());
 
     engine::Sprite* hand = parts_.hand;
@@ -98,9 +97,7 @@ bool TutorialUseItem::show() {
         // No cell to point at: the hand bobs on the slot.
         baseY = convertToNodeSpace(VisibleRect::center()).y;
         hand->setRotation(0);
-        hand->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::EaseQuadraticActionInOut::create(engine::MoveBy::create(0.3f, engine::Vec2(0, 20))),
-            engine::EaseQuadraticActionInOut::create(engine::MoveBy::create(0.3f, engine::Vec2(0, -20))), nullptr)));
+        hand->runAction(tutorial_overlay::handBob());
     }
 
     if (parts_.tutLayout) {
