@@ -20,7 +20,8 @@
 // - leave() is the usual ending of a button: disable (or stop touches), "out", then the
 //   step after the clip's length; removing the popup with clean-up cancels a pending step;
 //   runThenClose() runs a step that may replace the scene, then closes;
-// - handle(this) is a checked handle for callbacks that arrive later (rewarded videos).
+// - handle(this) is a checked handle for callbacks that arrive later; showRewardAdFor()
+//   shows a rewarded video through one.
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -29,6 +30,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
+#include "platform/KvAdsManager.h"
 #include "screens/common/PopupHandle.h"
 #include "screens/common/PopupParts.h"
 #include "services/Sound.h"
@@ -101,6 +103,16 @@ public:
     template <typename Self>
     PopupHandle<Self> handle(Self* self) const {
         return PopupHandle<Self>(self, alive_);
+    }
+
+    // Shows a rewarded video whose outcome reaches `outcome` only while this popup still
+    // exists and is shown: a popup gone by then is granted nothing.
+    template <typename Self>
+    void showRewardAdFor(Self* self, std::function<void(Self* popup, bool completed)> outcome) {
+        PopupHandle<Self> popup = handle(self);
+        KvAdsManager::getInstance()->showRewardAd([popup, outcome](bool completed, int) {
+            if (Self* shown = popup.get()) outcome(shown, completed);
+        });
     }
 
     void onEnter() override {

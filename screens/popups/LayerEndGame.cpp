@@ -174,10 +174,8 @@ void LayerEndGame::cb_watch(engine::Ref* sender, TouchEventType type) {
         Utils::showToast("Sorry...No Ad available!");
         return;
     }
-    // The outcome comes back later: a screen gone by then is granted nothing.
-    PopupHandle<LayerEndGame> self = handle(this);
-    ads->showRewardAd([self, watch](bool completed, int) {
-        if (LayerEndGame* screen = self.get()) screen->videoWatched(watch, completed);
+    showRewardAdFor<LayerEndGame>(this, [watch](LayerEndGame* screen, bool completed) {
+        screen->videoWatched(watch, completed);
     });
 }
 

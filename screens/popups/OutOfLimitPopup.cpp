@@ -75,11 +75,8 @@ void OutOfLimitPopup::watchCallback(engine::Ref* sender, TouchEventType type) {
         Utils::showToast("Sorry...No Ad available!");
         return;
     }
-    // The outcome comes back later: a popup gone by then is granted nothing.
-    PopupHandle<OutOfLimitPopup> self = handle(this);
-    ads->showRewardAd([self](bool completed, int) {
-        if (OutOfLimitPopup* popup = self.get()) popup->videoWatched(completed);
-    });
+    showRewardAdFor<OutOfLimitPopup>(
+        this, [](OutOfLimitPopup* popup, bool completed) { popup->videoWatched(completed); });
 }
 
 void OutOfLimitPopup::videoWatched(bool completed) {
