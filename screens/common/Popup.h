@@ -19,7 +19,9 @@
 // - button(), widget() find named widgets; a missing one is logged once and skipped;
 // - leave() is the usual ending of a button: disable (or stop touches), "out", then the
 //   step after the clip's length; removing the popup with clean-up cancels a pending step;
-// - handle(this) is a checked handle for callbacks that arrive later (rewarded videos).
+//   runThenClose() runs a step that may replace the scene, then closes;
+// - handle(this) is a checked handle for callbacks that arrive later; showRewardAdFor()
+//   shows a rewarded video through one.
 
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -28,6 +30,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
+#include "platform/KvAdsManager.h"
 #include "screens/common/PopupHandle.h"
 #include "screens/common/PopupParts.h"
 #include "services/Sound.h"
@@ -87,10 +90,29 @@ public:
         if (this->getParent()) this->removeFromParentAndCleanup(true);
     }
 
+    // Runs `step`, then closes; the popup stays alive until it is closed even when the
+    // step replaces the scene.
+    void runThenClose(const std::function<void()>& step) {
+        this->retain();
+        if (step) step();
+        close();
+        this->release();
+    }
+
     // A checked handle on this popup for callbacks that may arrive after it is gone.
     template <typename Self>
     PopupHandle<Self> handle(Self* self) const {
         return PopupHandle<Self>(self, alive_);
+    }
+
+    // Shows a rewarded video whose outcome reaches `outcome` only while this popup still
+    // exists and is shown: a popup gone by then is granted nothing.
+    template <typename Self>
+    void showRewardAdFor(Self* self, std::function<void(Self* popup, bool completed)> outcome) {
+        PopupHandle<Self> popup = handle(self);
+        KvAdsManager::getInstance()->showRewardAd([popup, outcome](bool completed, int) {
+            if (Self* shown = popup.get()) outcome(shown, completed);
+        });
     }
 
     void onEnter() override {
@@ -119,8 +141,8 @@ protected:
         return layout_;
     }
 
-    // Loads the layout straight through the layout loader (not the cache) with a timeline
-    // of its own running on it, places it and adds it at `depth`. A missing layout leaves
+    // Loads the layout through the layout loader (no spare node of the cache) with a
+    // timeline of its own running on it, places it and adds it at `depth`. A missing layout leaves
     // the popup empty (logged once): every widget lookup then logs and skips.
     engine::Node* loadLayoutDirect(const std::string& path, const engine::Vec2& position, int depth = 1) {
         layoutPath_ = path;

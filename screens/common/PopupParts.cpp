@@ -5,11 +5,13 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/LabelWidget.h"
 #include "services/Utils.h"
 
 #include <cctype>
 #include <climits>
 #include <set>
+#include <vector>
 
 namespace popup_parts {
 namespace {
@@ -57,15 +59,22 @@ engine::Node* takeLayout(const std::string& path) {
 
 engine::Node* loadDirect(const std::string& path, engine::Timeline** timeline) {
     if (timeline) *timeline = nullptr;
-    engine::Node* node = engine::LayoutLoader::createNode(path);
+    // Built from the cache's bytes (the file is read once per run), but a node and a
+    // timeline of its own: no spare node, no shared tag.
+    const std::vector<unsigned char> bytes = Factory::getDataCSB(path);
+    engine::Node* node = engine::LayoutLoader::createNodeFromBytes(bytes, path);
     if (!node) {
         logMissingOnce(path, "layout file");
         return nullptr;
     }
-    engine::Timeline* own = engine::LayoutLoader::createTimeline(path);
+    engine::Timeline* own = engine::LayoutLoader::createTimeline(bytes, path);
     if (own) node->runAction(own);
     if (timeline) *timeline = own;
     return node;
+}
+
+engine::Timeline* ownTimeline(const std::string& path) {
+    return engine::LayoutLoader::createTimeline(Factory::getDataCSB(path), path);
 }
 
 engine::Timeline* timelineOf(engine::Node* layoutNode) {
@@ -87,6 +96,10 @@ float playClip(engine::Timeline* timeline, const std::string& clip, const std::s
     }
     timeline->play(clip, false);
     return clipLength(timeline, clip);
+}
+
+void setLabelText(engine::Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<engine::ui::LabelWidget*>(node)) label->setString(text);
 }
 
 void pressFeedback(engine::Ref* sender, engine::ui::TouchEventType type) {

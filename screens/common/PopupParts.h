@@ -40,10 +40,15 @@ engine::ui::Widget* bindButton(engine::Node* root, const std::string& path, cons
 // from any parent a spare node still has. nullptr (logged once) when the file is missing.
 engine::Node* takeLayout(const std::string& path);
 
-// The layout node of `path` straight from the layout loader, with a timeline of the same
-// file running on it (stored in `*timeline`, nullptr without one). nullptr (logged once)
-// when the file is missing.
+// A new layout node of `path` from the layout loader, with a new timeline of the same file
+// running on it (stored in `*timeline`, nullptr without one): not a spare node and not the
+// cache's tag, though the bytes come from the cache, so the file is read once per run.
+// A missing file gives an empty node (logged by the loader).
 engine::Node* loadDirect(const std::string& path, engine::Timeline** timeline);
+
+// A new timeline of the layout at `path` (not yet running) from the cache's bytes;
+// nullptr when the layout has none.
+engine::Timeline* ownTimeline(const std::string& path);
 
 // The timeline that the layout cache started on `layoutNode`: the action under the node's
 // own tag. nullptr when there is none.
@@ -55,6 +60,9 @@ float playClip(engine::Timeline* timeline, const std::string& clip, const std::s
 
 // The clip's length in seconds without playing it (0 when it is missing).
 float clipLength(engine::Timeline* timeline, const std::string& clip);
+
+// Sets the text of a label widget; a node of another kind, or none, is skipped.
+void setLabelText(engine::Node* node, const std::string& text);
 
 // Press feedback of a button tapped in a popup: Utils::touchNodeLikeBtn at 0.05.
 void pressFeedback(engine::Ref* sender, engine::ui::TouchEventType type);

@@ -21,14 +21,6 @@
 
 const char* const LayerMissionInfo::kLayout = "cos/game_ui/layer_missioninfo.csb";
 
-namespace {
-
-void setLabel(engine::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::LabelWidget*>(node)) label->setString(text);
-}
-
-} // namespace
-
 LayerMissionInfo::~LayerMissionInfo() {
     for (engine::Node*& star : stars)
         if (star) star->release();
@@ -73,7 +65,7 @@ void LayerMissionInfo::setup(Level* level, bool owned) {
     ownsLevel_ = owned && level;
     if (!level_) return;
     const int number = level_->getAttr<int>("levelMap");
-    setLabel(bestText, std::to_string(UserData::share()->getScore(number)));
+    popup_parts::setLabelText(bestText, std::to_string(UserData::share()->getScore(number)));
     for (int k = 0; k < 3; ++k)
         if (stars[k]) stars[k]->setVisible(k < starCount());
     loadInfoLevel();
@@ -82,8 +74,8 @@ void LayerMissionInfo::setup(Level* level, bool owned) {
 }
 
 void LayerMissionInfo::loadInfoLevel() {
-    setLabel(widget("board/levelLabel"), "LEVEL " + level_->getAttr<std::string>("levelMap"));
-    setLabel(bestText, std::to_string(UserData::share()->getScore(level_->getAttr<int>("levelMap"))));
+    popup_parts::setLabelText(widget("board/levelLabel"), "LEVEL " + level_->getAttr<std::string>("levelMap"));
+    popup_parts::setLabelText(bestText, std::to_string(UserData::share()->getScore(level_->getAttr<int>("levelMap"))));
     loadTypeMap();
     loadNumberStars();
     for (const auto& [key, value] : level_->missions) {
@@ -117,7 +109,7 @@ std::string LayerMissionInfo::missionText(const std::string& mode, int limit) {
 }
 
 void LayerMissionInfo::loadTypeMap() {
-    setLabel(widget("board/_text_mission"), missionText(level_->typeMap.first, level_->typeMap.second));
+    popup_parts::setLabelText(widget("board/_text_mission"), missionText(level_->typeMap.first, level_->typeMap.second));
 }
 
 void LayerMissionInfo::loadNumberStars() {

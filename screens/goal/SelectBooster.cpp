@@ -19,10 +19,6 @@ namespace {
 
 constexpr const char* kTemplate = "item";
 
-void setText(engine::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::LabelWidget*>(node)) label->setString(text);
-}
-
 } // namespace
 
 bool SelectBooster::init() {
@@ -49,7 +45,7 @@ void SelectBooster::loadBooster() {
         if (auto* icon = popup_parts::findAs<engine::ui::ImageView>(button, "_img_item", kLayout))
             icon->loadTexture(ItemRecords::text(row, "image"), engine::ui::TextureResType::PLIST);
         const int stock = UserData::share()->getItem(key);
-        setText(popup_parts::find(button, "_text_amount", kLayout), stock < 1 ? "+" : std::to_string(stock));
+        popup_parts::setLabelText(popup_parts::find(button, "_text_amount", kLayout), stock < 1 ? "+" : std::to_string(stock));
         if (engine::Node* check = popup_parts::find(button, "check", kLayout)) check->setVisible(false);
         button->setTouchEnabled(true);
         button->addTouchEventListener(
@@ -118,5 +114,5 @@ engine::Node* SelectBooster::getItemBoosterNode(const std::string& key) const {
 void SelectBooster::updateUIItem(const std::string& key) {
     engine::Node* button = getItemBoosterNode(key);
     if (!button) return;
-    setText(popup_parts::find(button, "_text_amount", kLayout), std::to_string(UserData::share()->getItem(key)));
+    popup_parts::setLabelText(popup_parts::find(button, "_text_amount", kLayout), std::to_string(UserData::share()->getItem(key)));
 }

@@ -1,7 +1,6 @@
 #include "screens/goal/TutorialBooster.h"
 
 #include "engine/actions/CompositeActions.h"
-#include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
@@ -12,16 +11,6 @@
 #include "services/VisibleRect.h"
 
 const char* const TutorialBooster::kLayout = tutorial_overlay::kMessageLayout;
-
-namespace {
-
-engine::Action* bobbing() {
-    auto* up = engine::EaseQuadraticActionInOut::create(engine::MoveBy::create(0.3f, engine::Vec2(0, 20)));
-    auto* down = engine::EaseQuadraticActionInOut::create(engine::MoveBy::create(0.3f, engine::Vec2(0, -20)));
-    return engine::RepeatForever::create(engine::Sequence::create(up, down, nullptr));
-}
-
-} // namespace
 
 bool TutorialBooster::init() {
     if (!engine::Node::init()) return false;
@@ -39,19 +28,13 @@ void TutorialBooster::setup() {
     tutorial_overlay::setDarkOverlay(clipper, engine::Size(VisibleRect::getVisibleWidth(), VisibleRect::getVisibleHeight()));
 }
 
-engine::Vec2 TutorialBooster::placeOf(const engine::Node* target) const {
-    const engine::Node* parent = target->getParent();
-    const engine::Vec2 world = parent ? parent->convertToWorldSpace(target->getPosition()) : target->getPosition();
-    return convertToNodeSpace(world);
-}
-
 void TutorialBooster::pointHandAt(const engine::Vec2& p) {
     if (!hand) return;
     hand->stopAllActions();
     hand->setPosition(p + engine::Vec2(0, 30));
     hand->setVisible(true);
     hand->setRotation(0);
-    hand->runAction(bobbing());
+    hand->runAction(tutorial_overlay::handBob());
 }
 
 void TutorialBooster::showItemBoost(engine::Node* boosterButton) {
@@ -65,7 +48,7 @@ void TutorialBooster::showItemBoost(engine::Node* boosterButton) {
     setVisible(true);
     if (stencil) stencil->removeAllChildrenWithCleanup(true);
     tutorial_overlay::fadeDarkIn(clipper);
-    const engine::Vec2 p = placeOf(boosterButton);
+    const engine::Vec2 p = tutorial_overlay::placeIn(this, boosterButton);
     tutorial_overlay::addHole(stencil, p, boosterButton->getContentSize());
     // The one hole, found again by the play step.
     if (stencil && !stencil->getChildren().empty()) stencil->getChildren().back()->setTag(kHoleTag);
@@ -86,7 +69,7 @@ void TutorialBooster::showPlayButton() {
     if (!hole) return;
     atPlayStep = true;
     setVisible(true);
-    const engine::Vec2 p = placeOf(playButton);
+    const engine::Vec2 p = tutorial_overlay::placeIn(this, playButton);
     const engine::Size s = playButton->getContentSize();
     hole->runAction(engine::Spawn::create(engine::ScaleTo::create(0.2f, s.width, s.height),
                                           engine::MoveTo::create(0.2f, p), nullptr));

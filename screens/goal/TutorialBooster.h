@@ -50,7 +50,5 @@ public:
     SelectBooster* selectBooster = nullptr;   // not owned
 
 private:
-    // The node's centre in this tutorial's space.
-    engine::Vec2 placeOf(const engine::Node* target) const;
     void pointHandAt(const engine::Vec2& p);
 };

@@ -7,7 +7,6 @@
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/render/SkeletonNode.h"
 #include "engine/render/Sprite.h"
@@ -148,13 +147,12 @@ void LayerSelectLevel::loadBackGround(const map_page::Entry& entry) {
     const Vec2 pos = strTo<Vec2>(map_page::valueOf(entry, "pos"));
     const std::string animation = map_page::valueOf(entry, "animation");
     if (type == "csb") {
-        engine::Node* node = engine::LayoutLoader::createNode(image);
+        engine::Timeline* timeline = nullptr;
+        engine::Node* node = popup_parts::loadDirect(image, &timeline);
+        if (!node) return;
         mapNode->addChild(node, z);
         node->setPosition(pos);
-        if (engine::Timeline* timeline = engine::LayoutLoader::createTimeline(image)) {
-            node->runAction(timeline);
-            timeline->play(animation, true);
-        }
+        if (timeline) timeline->play(animation, true);
         // Page buttons and the next arrow are optional parts of a background.
         if (engine::Node* arrow = node->findChildRecursive("arrow_next"))
             if (hud && hud->getMapIndex() == 4) arrow->setVisible(false);

@@ -6,7 +6,6 @@
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/core/GLView.h"
 #include "engine/services/SettingsStore.h"
@@ -183,15 +182,12 @@ bool LayerSelectLevel_Hud::showReceiveItemBonus(int level) {
     if (getChildByName(kGiftName)) return true;
 
     Sound::share()->PlaySoundEffect("sfx/sound_booster_unlock.mp3");
-    engine::Node* gift = engine::LayoutLoader::createNode(kGiftLayout);
+    engine::Timeline* timeline = nullptr;
+    engine::Node* gift = popup_parts::loadDirect(kGiftLayout, &timeline);
     if (!gift) return true;
     gift->setPosition(VisibleRect::center());
     addChild(gift, 111, std::string(kGiftName));
-    float length = 0;
-    if (engine::Timeline* timeline = engine::LayoutLoader::createTimeline(kGiftLayout)) {
-        gift->runAction(timeline);
-        length = popup_parts::playClip(timeline, "in", kGiftLayout);
-    }
+    const float length = popup_parts::playClip(timeline, "in", kGiftLayout);
     if (auto* item = popup_parts::findAs<engine::ui::ImageView>(gift, "mainNode/item", kGiftLayout))
         item->loadTexture(image, engine::ui::TextureResType::PLIST);
     gift->runAction(engine::Sequence::create(engine::DelayTime::create(length), engine::CallFunc::create([gift] {

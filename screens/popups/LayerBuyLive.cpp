@@ -128,11 +128,8 @@ void LayerBuyLive::cb_buy3(engine::Ref* sender, TouchEventType type) {
     Sound::share()->PlaySoundEffect("button_click");
     KvAdsManager* ads = KvAdsManager::getInstance();
     if (!ads->isRewardAdReady()) return;
-    // The outcome comes back later: a popup gone by then is granted nothing.
-    PopupHandle<LayerBuyLive> self = handle(this);
-    ads->showRewardAd([self](bool completed, int) {
-        if (LayerBuyLive* popup = self.get()) popup->videoWatched(completed);
-    });
+    showRewardAdFor<LayerBuyLive>(
+        this, [](LayerBuyLive* popup, bool completed) { popup->videoWatched(completed); });
 }
 
 void LayerBuyLive::videoWatched(bool completed) {
@@ -154,10 +151,5 @@ void LayerBuyLive::videoWatched(bool completed) {
 
 void LayerBuyLive::cb_close(engine::Ref* sender, TouchEventType type) {
     if (type != TouchEventType::ENDED) return;
-    leave(sender, PressedButton::Disable, [this] {
-        retain();
-        runCallbacks();
-        close();
-        release();
-    });
+    leave(sender, PressedButton::Disable, [this] { runThenClose([this] { runCallbacks(); }); });
 }

@@ -159,10 +159,7 @@ void LayerEndGame::cb_replay(engine::Ref* sender, TouchEventType type) {
     if (type != TouchEventType::ENDED) return;
     const int levelNumber = levelNumber_;
     leave(sender, PressedButton::StopTouches, [this, levelNumber] {
-        retain();
-        result_screen::replayLevel(levelNumber);
-        close();
-        release();
+        runThenClose([levelNumber] { result_screen::replayLevel(levelNumber); });
     });
 }
 
@@ -177,10 +174,8 @@ void LayerEndGame::cb_watch(engine::Ref* sender, TouchEventType type) {
         Utils::showToast("Sorry...No Ad available!");
         return;
     }
-    // The outcome comes back later: a screen gone by then is granted nothing.
-    PopupHandle<LayerEndGame> self = handle(this);
-    ads->showRewardAd([self, watch](bool completed, int) {
-        if (LayerEndGame* screen = self.get()) screen->videoWatched(watch, completed);
+    showRewardAdFor<LayerEndGame>(this, [watch](LayerEndGame* screen, bool completed) {
+        screen->videoWatched(watch, completed);
     });
 }
 

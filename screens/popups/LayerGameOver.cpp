@@ -67,9 +67,6 @@ void LayerGameOver::cb_replay(engine::Ref* sender, TouchEventType type) {
     if (type != TouchEventType::ENDED) return;
     const int levelNumber = levelNumber_;
     leave(sender, PressedButton::Disable, [this, levelNumber] {
-        retain();
-        result_screen::replayLevel(levelNumber);
-        close();
-        release();
+        runThenClose([levelNumber] { result_screen::replayLevel(levelNumber); });
     });
 }

@@ -26,10 +26,5 @@ void LayerGamePlayQuit::cb_yes(engine::Ref* sender, TouchEventType type) {
     DailyEvents* lives = DailyEvents::share();
     lives->setCurrentLife(lives->getCurrentLife() - 1);
     UserData::share()->save();
-    leave(sender, PressedButton::StopTouches, [this] {
-        retain();
-        runCallbacks();
-        close();
-        release();
-    }, false);
+    leave(sender, PressedButton::StopTouches, [this] { runThenClose([this] { runCallbacks(); }); }, false);
 }

@@ -1,15 +1,14 @@
 #include "screens/popups/LayerPause.h"
 
-#include "board/Level.h"
-#include "engine/scene/Scene.h"
 #include "match/Hud.h"
+#include "match/LayerGamePlay.h"
 #include "match/MainGame.h"
 #include "platform/KvAdsManager.h"
 #include "platform/KvUtils.h"
 #include "platform/Kvlog.h"
-#include "screens/goal/LayerMissionInfo.h"
 #include "screens/map/LayerSelectLevel.h"
 #include "screens/popups/LayerGamePlayQuit.h"
+#include "screens/popups/RunningGame.h"
 #include "services/DailyEvents.h"
 #include "services/FbRemoteConfig.h"
 #include "services/Sound.h"
@@ -18,20 +17,6 @@
 #include "services/VisibleRect.h"
 
 const char* const LayerPause::kLayout = "cos/game_ui/layer_pause.csb";
-
-namespace {
-
-engine::Node* runningGameLayer() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene ? scene->getChildByName("LayerGamePlay") : nullptr;
-}
-
-MainGame* runningBoard() {
-    engine::Node* game = runningGameLayer();
-    return game ? dynamic_cast<MainGame*>(game->getChildByName("MainGame")) : nullptr;
-}
-
-} // namespace
 
 bool LayerPause::init() {
     if (!Layer::init()) return false;
@@ -71,15 +56,15 @@ void LayerPause::cb_menu(engine::Ref* sender, TouchEventType type) {
 }
 
 bool LayerPause::needsQuitConfirmation() {
-    MainGame* board = runningBoard();
+    MainGame* board = running_game::board();
     if (!board || !board->hud) return false;
     const bool livesLimited = DailyEvents::share()->getBonusLifeMax() < Utils::getMaxLifeRemoveLife();
     return livesLimited && board->hud->getValueAttr("score", engine::Value()) >= 1;
 }
 
 void LayerPause::guardedLeave(void (*action)()) {
-    retain();  // the step may replace the scene; the popup stays valid until it is removed
-    if (runningGameLayer()) {
+    runThenClose([action] {
+        if (!LayerGamePlay::have()) return;
         if (needsQuitConfirmation()) {
             if (auto* quit = engine::createAutoreleased<LayerGamePlayQuit>()) {
                 quit->callbacks.push_back(action);
@@ -88,22 +73,16 @@ void LayerPause::guardedLeave(void (*action)()) {
         } else {
             action();
         }
-    }
-    close();
-    release();
+    });
 }
 
 void LayerPause::replayGame() {
-    MainGame* board = runningBoard();
+    MainGame* board = running_game::board();
     if (!board) return;
     Kvlog::e("replay game");
     if (UserData::share()->getNumberStar(FbRemoteConfig::shared()->getLevelShowInters()) >= 1)
         KvAdsManager::getInstance()->showInterstitial([] {});
-    board->resetGame();
-    if (auto* goal = engine::createAutoreleased<LayerMissionInfo>()) {
-        goal->setup(board->level);
-        goal->addToCurrentScene();
-    }
+    running_game::restartWithGoalPopup(board);
 }
 
 void LayerPause::backToLevelMap() { LayerSelectLevel::openPage(UserData::share()->getMapIndex()); }

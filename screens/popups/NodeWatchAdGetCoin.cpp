@@ -79,11 +79,8 @@ void NodeWatchAdGetCoin::cb_watch(engine::Ref* sender, TouchEventType touch) {
         Utils::showToast("Sorry...No Ad available!");
         return;
     }
-    // The outcome comes back later: an offer gone by then is granted nothing.
-    PopupHandle<NodeWatchAdGetCoin> self = handle(this);
-    ads->showRewardAd([self](bool completed, int) {
-        if (NodeWatchAdGetCoin* offer = self.get()) offer->videoWatched(completed);
-    });
+    showRewardAdFor<NodeWatchAdGetCoin>(
+        this, [](NodeWatchAdGetCoin* offer, bool completed) { offer->videoWatched(completed); });
 }
 
 void NodeWatchAdGetCoin::videoWatched(bool completed) {

@@ -1,6 +1,5 @@
 #include "screens/popups/OutOfLimitPopup.h"
 
-#include "engine/layout/LayoutLoader.h"
 #include "engine/ui/LabelWidget.h"
 #include "match/AlgorithmGame.h"
 #include "match/Hud.h"
@@ -18,7 +17,7 @@ bool OutOfLimitPopup::init() {
     // The popup plays "in" as it is built, on a timeline of its own.
     setPlayInOnEnter(false);
     engine::Node* layout = loadLayout(twin_.layout, VisibleRect::center());
-    timeline = layout ? engine::LayoutLoader::createTimeline(twin_.layout) : nullptr;
+    timeline = layout ? popup_parts::ownTimeline(twin_.layout) : nullptr;
     if (timeline) {
         layout->runAction(timeline);
         timeline->play("in", false);
@@ -76,11 +75,8 @@ void OutOfLimitPopup::watchCallback(engine::Ref* sender, TouchEventType type) {
         Utils::showToast("Sorry...No Ad available!");
         return;
     }
-    // The outcome comes back later: a popup gone by then is granted nothing.
-    PopupHandle<OutOfLimitPopup> self = handle(this);
-    ads->showRewardAd([self](bool completed, int) {
-        if (OutOfLimitPopup* popup = self.get()) popup->videoWatched(completed);
-    });
+    showRewardAdFor<OutOfLimitPopup>(
+        this, [](OutOfLimitPopup* popup, bool completed) { popup->videoWatched(completed); });
 }
 
 void OutOfLimitPopup::videoWatched(bool completed) {
@@ -99,12 +95,7 @@ void OutOfLimitPopup::inviteCallback(engine::Ref*, TouchEventType) {}
 void OutOfLimitPopup::rateCallback(engine::Ref*, TouchEventType) {}
 
 void OutOfLimitPopup::outThen(std::function<void()> step) {
-    auto run = [this, step] {
-        retain();
-        step();
-        close();
-        release();
-    };
+    auto run = [this, step] { runThenClose(step); };
     if (!timeline || !timeline->hasAnimationInfo("out")) {
         run();
         return;

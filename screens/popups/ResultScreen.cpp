@@ -1,11 +1,8 @@
 #include "screens/popups/ResultScreen.h"
 
-#include "engine/core/Director.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/LabelWidget.h"
-#include "match/MainGame.h"
 #include "platform/KvAdsManager.h"
-#include "screens/goal/LayerMissionInfo.h"
+#include "screens/popups/RunningGame.h"
 #include "services/FbRemoteConfig.h"
 #include "services/TextForms.h"
 
@@ -14,15 +11,7 @@ namespace result_screen {
 const char* const kCountUpKey = "countUp";
 
 void replayLevel(int levelNumber) {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    engine::Node* game = scene ? scene->getChildByName("LayerGamePlay") : nullptr;
-    if (auto* board = game ? dynamic_cast<MainGame*>(game->getChildByName("MainGame")) : nullptr) {
-        board->resetGame();
-        if (auto* goal = engine::createAutoreleased<LayerMissionInfo>()) {
-            goal->setup(board->level);
-            goal->addToCurrentScene();
-        }
-    }
+    running_game::restartWithGoalPopup(running_game::board());
     if (levelNumber >= FbRemoteConfig::shared()->getLevelShowInters())
         KvAdsManager::getInstance()->showInterstitial([] {});
 }

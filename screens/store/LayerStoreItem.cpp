@@ -13,10 +13,6 @@ const char* const LayerStoreItem::kLayout = "cos/game_ui/layer_storeitem.csb";
 
 namespace {
 
-void setText(engine::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::LabelWidget*>(node)) label->setString(text);
-}
-
 // Texts do not wrap by themselves: the description breaks between words so that each line
 // fits the panel.
 constexpr float kDescriptionWidth = 480;
@@ -98,13 +94,13 @@ void LayerStoreItem::setupUI(const std::string& key) {
     if (auto* image = dynamic_cast<engine::ui::ImageView*>(imgItem))
         image->loadTexture(ItemRecords::text(row, "image"), engine::ui::TextureResType::PLIST);
     setWrapped(textDesc, ItemRecords::text(row, "note"), kDescriptionWidth);
-    setText(ribbon, ItemRecords::text(row, "name"));
+    popup_parts::setLabelText(ribbon, ItemRecords::text(row, "name"));
     for (int pack = 1; pack <= 3; ++pack) {
         engine::ui::Widget* buy = buyButtons[pack - 1];
         if (!buy) continue;
         const std::string n = std::to_string(pack);
-        setText(popup_parts::find(buy, "lbItemValue", kLayout), ItemRecords::text(row, "quantity" + n));
-        setText(popup_parts::find(buy, "lbCoinValue", kLayout), "x" + ItemRecords::text(row, "price" + n));
+        popup_parts::setLabelText(popup_parts::find(buy, "lbItemValue", kLayout), ItemRecords::text(row, "quantity" + n));
+        popup_parts::setLabelText(popup_parts::find(buy, "lbCoinValue", kLayout), "x" + ItemRecords::text(row, "price" + n));
     }
 }
 

@@ -3,7 +3,6 @@
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "engine/layout/LayoutLoader.h"
 #include "engine/layout/Timeline.h"
 #include "engine/ui/LabelWidget.h"
 #include "screens/common/PopupParts.h"
@@ -15,13 +14,9 @@ const char* const NodeCoin::kLayout = "cos/game_ui/Node_Coin.csb";
 
 bool NodeCoin::init() {
     if (!engine::Node::init()) return false;
-    // Straight through the loader: a layout and timeline of its own, not the cache's.
-    layout = engine::LayoutLoader::createNode(kLayout);
-    if (layout) {
-        timeline = engine::LayoutLoader::createTimeline(kLayout);
-        if (timeline) layout->runAction(timeline);
-        addChild(layout, 1, std::string("rootNode"));
-    }
+    // A layout and timeline of its own, not the cache's.
+    layout = popup_parts::loadDirect(kLayout, &timeline);
+    if (layout) addChild(layout, 1, std::string("rootNode"));
     refreshEvent();
     auto* listener = engine::EventListenerCustom::create("refreshEvent", [this](engine::EventCustom* event) {
         refreshEvent(event);

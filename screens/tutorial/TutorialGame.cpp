@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 #include "match/AlgorithmConnect.h"
+#include "screens/tutorial/MapObjectFields.h"
 #include "services/AnalyticsManager.h"
 #include "services/TextManager.h"
 #include "services/VisibleRect.h"
@@ -19,20 +20,13 @@
 
 namespace {
 
+using map_object::numberIn;
+using map_object::textIn;
+
 constexpr int kHandPathTag = 1578;
 constexpr int kFadeTag = 1579;
 const engine::Vec2 kClipperOrigin(-1000, -1000);
 constexpr float kHandSpeed = 480;  // points per second along the path
-
-float numberIn(const engine::ValueMap& object, const char* key) {
-    auto found = object.find(key);
-    return found == object.end() ? 0.0f : found->second.asFloat();
-}
-
-std::string textIn(const engine::ValueMap& object, const char* key) {
-    auto found = object.find(key);
-    return found == object.end() ? std::string() : found->second.asString();
-}
 
 // Whether the board can take the path as one chain: a gem on its first cell that may be
 // selected, each next cell one that may follow the one before.

@@ -1,5 +1,7 @@
 #include "screens/tutorial/TutorialOverlay.h"
 
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/EaseActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
@@ -64,6 +66,18 @@ void fadeDarkIn(engine::ClippingNode* clipper) {
     dark->stopAllActions();
     dark->setOpacity(0);
     dark->runAction(engine::FadeTo::create(0.3f, 200));
+}
+
+engine::Action* handBob() {
+    auto* up = engine::EaseQuadraticActionInOut::create(engine::MoveBy::create(0.3f, engine::Vec2(0, 20)));
+    auto* down = engine::EaseQuadraticActionInOut::create(engine::MoveBy::create(0.3f, engine::Vec2(0, -20)));
+    return engine::RepeatForever::create(engine::Sequence::create(up, down, nullptr));
+}
+
+engine::Vec2 placeIn(const engine::Node* owner, const engine::Node* target) {
+    const engine::Node* parent = target->getParent();
+    const engine::Vec2 world = parent ? parent->convertToWorldSpace(target->getPosition()) : target->getPosition();
+    return owner->convertToNodeSpace(world);
 }
 
 void addHole(engine::Node* stencil, const engine::Vec2& position, const engine::Size& size) {

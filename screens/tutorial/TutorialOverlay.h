@@ -7,6 +7,7 @@
 #include "engine/base/Geometry.h"
 
 namespace engine {
+class Action;
 class ClippingNode;
 class Node;
 class Sprite;
@@ -41,5 +42,11 @@ void fadeDarkIn(engine::ClippingNode* clipper);
 
 // A hole of `size` centred at `position` in the clipper's space.
 void addHole(engine::Node* stencil, const engine::Vec2& position, const engine::Size& size);
+
+// The hand's bob where it points: up 20 points and back, 0.3 s each way, eased, forever.
+engine::Action* handBob();
+
+// Where `target` stands (its position in its parent) in the space of `owner`.
+engine::Vec2 placeIn(const engine::Node* owner, const engine::Node* target);
 
 } // namespace tutorial_overlay

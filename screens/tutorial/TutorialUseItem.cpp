@@ -4,30 +4,23 @@
 #include "board/Level.h"
 #include "board/MTile.h"
 #include "engine/actions/CompositeActions.h"
-#include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 #include "match/Hud.h"
+#include "screens/tutorial/MapObjectFields.h"
 #include "services/TextForms.h"
 #include "services/UserData.h"
 #include "services/VisibleRect.h"
 
 namespace {
 
+using map_object::numberIn;
+using map_object::textIn;
+
 constexpr float kHandSpeed = 480;  // points per second from the slot to the cell
-
-float numberIn(const engine::ValueMap& object, const char* key) {
-    auto found = object.find(key);
-    return found == object.end() ? 0.0f : found->second.asFloat();
-}
-
-std::string textIn(const engine::ValueMap& object, const char* key) {
-    auto found = object.find(key);
-    return found == object.end() ? std::string() : found->second.asString();
-}
 
 } // namespace
 
@@ -81,7 +74,7 @@ bool TutorialUseItem::show() {
     user->setItem(key, user->getItem(key) + 1);
     hud_->updateUIItem(key);
 
-    const engine::Vec2 q = convertToNodeSpace(slot->getParent()->convertToWorldSpace(slot->getPosition()));
+    const engine::Vec2 q = tutorial_overlay::placeIn(this, slot);
     tutorial_overlay::addHole(parts_.stencil, q, slot->getContentSize());
 
     engine::Sprite* hand = parts_.hand;
@@ -104,9 +97,7 @@ bool TutorialUseItem::show() {
         // No cell to point at: the hand bobs on the slot.
         baseY = convertToNodeSpace(VisibleRect::center()).y;
         hand->setRotation(0);
-        hand->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::EaseQuadraticActionInOut::create(engine::MoveBy::create(0.3f, engine::Vec2(0, 20))),
-            engine::EaseQuadraticActionInOut::create(engine::MoveBy::create(0.3f, engine::Vec2(0, -20))), nullptr)));
+        hand->runAction(tutorial_overlay::handBob());
     }
 
     if (parts_.tutLayout) {
