@@ -1,5 +1,7 @@
 #include "app/game/LevelViewer.h"
 
+#include "app/common/LevelProblem.h"
+
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -28,12 +30,6 @@ namespace {
 constexpr int kSquareZ = -3;
 constexpr int kBorderZ = -2;
 constexpr int kConveyorZ = -1;
-
-std::string mapPath(int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, "maps/map_%d.tmx", n);
-    return name;
-}
 
 std::string frameName(const char* pattern, int code) {
     char name[64];
@@ -68,7 +64,7 @@ void addBeltArrows(Level& level) {
 
 int levelCount() {
     int n = 0;
-    while (engine::FileUtils::getInstance()->isFileExist(mapPath(n + 1))) ++n;
+    while (engine::FileUtils::getInstance()->isFileExist(app::levelMapPath(n + 1))) ++n;
     return n;
 }
 

@@ -1,5 +1,6 @@
 #include "app/play/PlaySession.h"
 
+#include "app/common/LevelProblem.h"
 #include "app/game/GameBoot.h"
 #include "app/game/GameLaunch.h"
 #include "app/game/GameScene.h"
@@ -132,8 +133,7 @@ bool PlaySession::start(const Options& options, std::string& error) {
     }
     booted_ = true;
 
-    char path[64];
-    std::snprintf(path, sizeof path, "maps/map_%d.tmx", options.level);
+    const std::string path = app::levelMapPath(options.level);
     if (!files->isFileExist(path)) {
         error = "level " + std::to_string(options.level) + " has no map (" + path + ")";
         return false;
