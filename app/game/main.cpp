@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
     engine::desktop::DesktopHost host;
     if (!screenshot.empty()) {
         if (!host.openOffscreen(int(width ? width : 720), int(height ? height : 1280))) return game::shutdown(), 3;
-    } else if (!host.openWindow("Zumi Bramble", int(width ? width : 450), int(height ? height : 800))) {
+    } else if (!host.openWindow(AppDelegate::kViewName, int(width ? width : 450), int(height ? height : 800))) {
         std::fprintf(stderr, "game: no display to open a window on; use --screenshot FILE (an offscreen picture) or --headless\n");
         game::shutdown();
         return 3;
