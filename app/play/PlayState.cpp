@@ -243,15 +243,6 @@ void writePopups(Writer& w, engine::Scene* scene) {
     w.EndArray();
 }
 
-} // namespace
-
-std::string boardJson(const Level& level) {
-    rapidjson::StringBuffer buffer;
-    Writer w(buffer);
-    writeBoard(w, level);
-    return buffer.GetString();
-}
-
 // The screen the running scene shows: its layer's class name ("" when none is known).
 std::string sceneName(engine::Scene* scene) {
     if (!scene) return "";
@@ -296,6 +287,15 @@ void writeProgress(Writer& w, engine::Scene* scene) {
         }
     }
     w.EndObject();
+}
+
+} // namespace
+
+std::string boardJson(const Level& level) {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    writeBoard(w, level);
+    return buffer.GetString();
 }
 
 std::string stateJson(engine::Scene* scene, long frame) {
