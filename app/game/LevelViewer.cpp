@@ -192,8 +192,8 @@ void LevelViewer::listenForKeys() {
 
 void LevelViewer::handleKey(engine::KeyCode key) {
     using engine::KeyCode;
-    const int count = levelCount();
-    if ((key == KeyCode::RIGHT || key == KeyCode::PAGE_DOWN) && level_ < count) {
+    // Only the step to the next level looks for the maps on disk.
+    if ((key == KeyCode::RIGHT || key == KeyCode::PAGE_DOWN) && level_ < levelCount()) {
         show(level_ + 1);
     } else if ((key == KeyCode::LEFT || key == KeyCode::PAGE_UP) && level_ > 1) {
         show(level_ - 1);
