@@ -1,5 +1,6 @@
 #include "app/levels/LevelReport.h"
 
+#include "app/common/CellJson.h"
 #include "app/common/JsonValueWriter.h"
 #include "board/Block.h"
 #include "board/BlockChangeColor.h"
@@ -327,19 +328,7 @@ std::string levelJsonReport(const Level& level, unsigned seed) {
             const MTile* cell = level.tileAt(c, r);
             if (!cell) continue;
             w.StartObject();
-            w.Key("column");
-            w.Int(c);
-            w.Key("row");
-            w.Int(r);
-            w.Key("inWindow");
-            w.Bool(level.canSelectTileAtCoord(cell->coord));
-            w.Key("flags");
-            w.StartObject();
-            for (const auto& flag : cell->attrs) {
-                w.Key(flag.first.c_str());
-                w.Bool(cell->getAttr<bool>(flag.first));
-            }
-            w.EndObject();
+            app::writeCellPlace(w, c, r, level.canSelectTileAtCoord(cell->coord), *cell);
             w.Key("objects");
             w.StartArray();
             for (const auto& child : cell->children) writeObject(w, child.first, child.second);

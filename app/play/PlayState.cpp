@@ -1,5 +1,6 @@
 #include "app/play/PlayState.h"
 
+#include "app/common/CellJson.h"
 #include "app/common/JsonValueWriter.h"
 #include "board/Block.h"
 #include "board/BlockChangeColor.h"
@@ -101,19 +102,7 @@ void writeBoard(Writer& w, const Level& level) {
             const MTile* cell = level.tileAt(c, r);
             if (!cell) continue;
             w.StartObject();
-            w.Key("column");
-            w.Int(c);
-            w.Key("row");
-            w.Int(r);
-            w.Key("inWindow");
-            w.Bool(level.canSelectTileAtCoord(engine::Vec2(float(c), float(r))));
-            w.Key("flags");
-            w.StartObject();
-            for (const auto& flag : cell->attrs) {
-                w.Key(flag.first.c_str());
-                w.Bool(cell->getAttr<bool>(flag.first));
-            }
-            w.EndObject();
+            app::writeCellPlace(w, c, r, level.canSelectTileAtCoord(engine::Vec2(float(c), float(r))), *cell);
             w.Key("erasePending");
             w.StartArray();
             for (const auto& pending : cell->waitingErase) w.String(pending.first.c_str());
