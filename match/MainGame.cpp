@@ -130,12 +130,16 @@ void MainGame::addTiles() {
     addTransformPath();
 }
 
-void MainGame::addSpriteBoard() {
-    const int columns = level->getAttr<int>("numberColumn");
-    const int rows = level->getAttr<int>("numberRow");
+void MainGame::addSpriteBoard() { addBorderPieces(tileLayer, *level, 0); }
+
+void MainGame::addTransformPath() { addConveyorPieces(tileLayer, *level, 1); }
+
+void MainGame::addBorderPieces(engine::Node* layer, const Level& level, int z) {
+    const int columns = level.getAttr<int>("numberColumn");
+    const int rows = level.getAttr<int>("numberRow");
     auto real = [&](int column, int row) {
         if (column < 0 || row < 0 || column >= columns || row >= rows) return false;
-        MTile* tile = level->tileAt(column, row);
+        MTile* tile = level.tileAt(column, row);
         return tile && !tile->getChild<NullObject*>();
     };
     const engine::Size cell = MTile::_tileSize;
@@ -146,12 +150,12 @@ void MainGame::addSpriteBoard() {
             const engine::Vec2 corner =
                 Level::pointForCoord(i, d, {0.5f, 0.5f}) - engine::Vec2(cell.width / 2, cell.height / 2);
             for (const char* frame : kBorderFrames[code])
-                if (frame) tileLayer->addChild(framedSprite(frame, corner));
+                if (frame) layer->addChild(framedSprite(frame, corner), z);
         }
 }
 
-void MainGame::addTransformPath() {
-    for (const std::vector<engine::Vec2>& path : level->transformPaths) {
+void MainGame::addConveyorPieces(engine::Node* layer, const Level& level, int z) {
+    for (const std::vector<engine::Vec2>& path : level.transformPaths) {
         if (path.size() < 2) continue;
         const bool closed = path.front() == path.back();
         std::vector<engine::Vec2> points = path;
@@ -163,17 +167,17 @@ void MainGame::addTransformPath() {
             if ((n.y == q.y && n.x > q.x) || (p.y == q.y && p.x > q.x)) code |= 2;
             if ((p.y > n.y && p.x < n.x) || (p.y < n.y && p.x > n.x)) code |= 4;
             if ((p.y > n.y && p.x > n.x) || (p.y < n.y && p.x < n.x)) code |= 8;
-            tileLayer->addChild(
-                framedSprite(numbered("ditch_%d.png", code), Level::pointForCoord(int(q.x), int(q.y), {0.5f, 0.5f})), 1);
+            layer->addChild(
+                framedSprite(numbered("ditch_%d.png", code), Level::pointForCoord(int(q.x), int(q.y), {0.5f, 0.5f})), z);
         }
         if (closed) continue;
         const engine::Vec2 first = path.front(), last = path.back();
-        tileLayer->addChild(framedSprite(numbered("ditch_%d.png", beltEndCode(first, path[1])),
-                                         Level::pointForCoord(int(first.x), int(first.y), {0.5f, 0.5f})),
-                            1);
-        tileLayer->addChild(framedSprite(numbered("ditch_%d.png", beltEndCode(last, path[path.size() - 2])),
-                                         Level::pointForCoord(int(last.x), int(last.y), {0.5f, 0.5f})),
-                            1);
+        layer->addChild(framedSprite(numbered("ditch_%d.png", beltEndCode(first, path[1])),
+                                     Level::pointForCoord(int(first.x), int(first.y), {0.5f, 0.5f})),
+                        z);
+        layer->addChild(framedSprite(numbered("ditch_%d.png", beltEndCode(last, path[path.size() - 2])),
+                                     Level::pointForCoord(int(last.x), int(last.y), {0.5f, 0.5f})),
+                        z);
     }
 }
 

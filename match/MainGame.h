@@ -67,6 +67,10 @@ public:
     void addTiles();
     void addSpriteBoard();
     void addTransformPath();
+    // The border pieces round the level's real cells and the conveyor pieces along its belts,
+    // added to `layer` at depth `z`; the board layer and the level viewer draw them alike.
+    static void addBorderPieces(engine::Node* layer, const Level& level, int z);
+    static void addConveyorPieces(engine::Node* layer, const Level& level, int z);
     void matchClippNode();
     // Moves the window one step toward the level's current window; true when it moved.
     bool updataScrollMap();

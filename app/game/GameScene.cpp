@@ -1,12 +1,12 @@
 #include "app/game/GameScene.h"
 
+#include "app/common/LevelProblem.h"
+
 #include "board/Level.h"
 #include "engine/base/Ref.h"
 #include "engine/services/FileUtils.h"
 #include "match/LayerGamePlay.h"
 #include "screens/MatchScreensSetup.h"
-
-#include <cstdio>
 
 namespace game {
 
@@ -16,9 +16,7 @@ LayerGamePlay* startGameScene(int levelNumber) {
         registerMatchScreens();
         screensRegistered = true;
     }
-    char path[64];
-    std::snprintf(path, sizeof path, "maps/map_%d.tmx", levelNumber);
-    if (!engine::FileUtils::getInstance()->isFileExist(path)) return nullptr;
+    if (!engine::FileUtils::getInstance()->isFileExist(app::levelMapPath(levelNumber))) return nullptr;
     Level* level = Level::create(levelNumber);
     if (!level) return nullptr;
     auto* layer = engine::createAutoreleased<LayerGamePlay>();

@@ -1,5 +1,7 @@
 #include "app/game/LevelViewer.h"
 
+#include "app/common/LevelProblem.h"
+
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -16,7 +18,7 @@
 #include "board/Level.h"
 #include "board/MTile.h"
 #include "board/NullObject.h"
-#include "match/BoardBorder.h"
+#include "match/MainGame.h"
 
 namespace game {
 
@@ -29,22 +31,10 @@ constexpr int kSquareZ = -3;
 constexpr int kBorderZ = -2;
 constexpr int kConveyorZ = -1;
 
-std::string mapPath(int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, "maps/map_%d.tmx", n);
-    return name;
-}
-
 std::string frameName(const char* pattern, int code) {
     char name[64];
     std::snprintf(name, sizeof name, pattern, code);
     return name;
-}
-
-bool isReal(const Level& level, int column, int row, int columns, int rows) {
-    if (column < 0 || row < 0 || column >= columns || row >= rows) return false;
-    MTile* cell = level.tileAt(column, row);
-    return cell && !cell->getChild<NullObject*>();
 }
 
 engine::Sprite* framedSprite(const std::string& frame, const engine::Vec2& at) {
@@ -54,48 +44,12 @@ engine::Sprite* framedSprite(const std::string& frame, const engine::Vec2& at) {
     return s;
 }
 
-void addBorder(engine::Node* layer, const Level& level, int columns, int rows) {
-    const engine::Size cell = MTile::_tileSize;
-    for (int d = 0; d <= rows; ++d)
-        for (int i = 0; i <= columns; ++i) {
-            int code = (isReal(level, i - 1, d, columns, rows) ? 1 : 0) | (isReal(level, i, d, columns, rows) ? 2 : 0) |
-                       (isReal(level, i - 1, d - 1, columns, rows) ? 4 : 0) |
-                       (isReal(level, i, d - 1, columns, rows) ? 8 : 0);
-            engine::Vec2 corner = Level::pointForCoord(i, d, {0.5f, 0.5f}) - engine::Vec2(cell.width / 2, cell.height / 2);
-            for (const char* frame : kBorderFrames[code])
-                if (frame) layer->addChild(framedSprite(frame, corner), kBorderZ);
-        }
-}
-
-int endCode(const engine::Vec2& cell, const engine::Vec2& next) {
-    if (next.y == cell.y) return next.x > cell.x ? 1 : 2;
-    return next.y > cell.y ? 4 : 8;
-}
-
-void addConveyors(engine::Node* layer, Level& level) {
+// Travel arrows on the belt cells (the cell's own sprite shows them).
+void addBeltArrows(Level& level) {
     for (const std::vector<engine::Vec2>& path : level.transformPaths) {
         if (path.size() < 2) continue;
-        const bool closed = path.front() == path.back();
         std::vector<engine::Vec2> points = path;
-        if (closed) points.push_back(path[1]);
-        for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-            const engine::Vec2 p = points[i - 1], q = points[i], n = points[i + 1];
-            int code = 0;
-            if ((p.y == q.y && p.x < q.x) || (n.y == q.y && n.x < q.x)) code |= 1;
-            if ((n.y == q.y && n.x > q.x) || (p.y == q.y && p.x > q.x)) code |= 2;
-            if ((p.y > n.y && p.x < n.x) || (p.y < n.y && p.x > n.x)) code |= 4;
-            if ((p.y > n.y && p.x > n.x) || (p.y < n.y && p.x < n.x)) code |= 8;
-            layer->addChild(framedSprite(frameName("ditch_%d.png", code),
-                                         Level::pointForCoord(int(q.x), int(q.y), {0.5f, 0.5f})), kConveyorZ);
-        }
-        if (!closed) {
-            const engine::Vec2 f = path.front(), l = path.back();
-            layer->addChild(framedSprite(frameName("ditch_%d.png", endCode(f, path[1])),
-                                         Level::pointForCoord(int(f.x), int(f.y), {0.5f, 0.5f})), kConveyorZ);
-            layer->addChild(framedSprite(frameName("ditch_%d.png", endCode(l, path[path.size() - 2])),
-                                         Level::pointForCoord(int(l.x), int(l.y), {0.5f, 0.5f})), kConveyorZ);
-        }
-        // Travel arrows on the belt cells (the cell's own sprite shows them).
+        if (path.front() == path.back()) points.push_back(path[1]);
         int last = 1;
         for (std::size_t i = 0; i + 1 < points.size(); ++i) {
             const engine::Vec2 a = points[i], b = points[i + 1];
@@ -110,7 +64,7 @@ void addConveyors(engine::Node* layer, Level& level) {
 
 int levelCount() {
     int n = 0;
-    while (engine::FileUtils::getInstance()->isFileExist(mapPath(n + 1))) ++n;
+    while (engine::FileUtils::getInstance()->isFileExist(app::levelMapPath(n + 1))) ++n;
     return n;
 }
 
@@ -176,8 +130,9 @@ engine::Scene* createLevelScene(int levelNumber, int startRow) {
                                              Level::pointForCoord(k, r, {0.5f, 0.5f})),
                                 kSquareZ);
         }
-    addBorder(tileLayer, *level, columns, rows);
-    addConveyors(tileLayer, *level);
+    MainGame::addBorderPieces(tileLayer, *level, kBorderZ);
+    MainGame::addConveyorPieces(tileLayer, *level, kConveyorZ);
+    addBeltArrows(*level);
     // One tick of every cell, as the board layer gives them each frame: it hangs the
     // slime (placed before its cell reached the layer) on the layer and lands the
     // fill's gems, which start at their resting place.
@@ -237,8 +192,8 @@ void LevelViewer::listenForKeys() {
 
 void LevelViewer::handleKey(engine::KeyCode key) {
     using engine::KeyCode;
-    const int count = levelCount();
-    if ((key == KeyCode::RIGHT || key == KeyCode::PAGE_DOWN) && level_ < count) {
+    // Only the step to the next level looks for the maps on disk.
+    if ((key == KeyCode::RIGHT || key == KeyCode::PAGE_DOWN) && level_ < levelCount()) {
         show(level_ + 1);
     } else if ((key == KeyCode::LEFT || key == KeyCode::PAGE_UP) && level_ > 1) {
         show(level_ - 1);

@@ -135,6 +135,24 @@ Result buildLevel(int level, const std::string& resources, const std::function<R
     return result;
 }
 
+// The window's frame loop until the back key (Escape/Backspace) or, when `frames` is at
+// least 0, that many frames; `eachFrame` runs first in every turn of the loop.
+void runWindowLoop(engine::desktop::DesktopHost& window, long frames, const std::function<void()>& eachFrame = {}) {
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    bool quit = false;
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [&quit](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::BACK) quit = true;
+    };
+    dispatcher->addEventListenerWithFixedPriority(keys, 1);
+    long shown = 0;
+    window.runLoop([&] {
+        if (eachFrame) eachFrame();
+        return !quit && (frames < 0 || shown++ < frames);
+    });
+    dispatcher->removeEventListener(keys);
+}
+
 // The game from its launch: the application delegate's start-up chooses the first scene.
 int runFromLaunch(const Options& options, host::SimulatedHost& phone) {
     const long frames = options.frames < 0 ? 60 : long(options.frames);
@@ -183,16 +201,7 @@ int runFromLaunch(const Options& options, host::SimulatedHost& phone) {
         // Losing focus or minimising is the phone's background; coming back its foreground.
         window.setLifecycleHooks([] { if (game::delegate()) game::delegate()->applicationDidEnterBackground(); },
                                  [] { if (game::delegate()) game::delegate()->applicationWillEnterForeground(); });
-        bool quit = false;
-        auto* keys = engine::EventListenerKeyboard::create();
-        keys->onKeyReleased = [&quit](engine::KeyCode key, engine::Event*) {
-            if (key == engine::KeyCode::BACK) quit = true;
-        };
-        director->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
-        long shown = 0;
-        const long windowFrames = long(options.frames);
-        window.runLoop([&] { return !quit && (windowFrames < 0 || shown++ < windowFrames); });
-        director->getEventDispatcher()->removeEventListener(keys);
+        runWindowLoop(window, long(options.frames));
     }
     phone.uninstall();
     game::endLaunch();
@@ -249,7 +258,7 @@ int main(int argc, char** argv) {
     engine::desktop::DesktopHost host;
     if (!screenshot.empty()) {
         if (!host.openOffscreen(int(width ? width : 720), int(height ? height : 1280))) return game::shutdown(), 3;
-    } else if (!host.openWindow("Zumi Bramble", int(width ? width : 450), int(height ? height : 800))) {
+    } else if (!host.openWindow(AppDelegate::kViewName, int(width ? width : 450), int(height ? height : 800))) {
         std::fprintf(stderr, "game: no display to open a window on; use --screenshot FILE (an offscreen picture) or --headless\n");
         game::shutdown();
         return 3;
@@ -275,26 +284,17 @@ int main(int argc, char** argv) {
     }
 
     engine::desktop::SdlAudioBackend::install();
-    bool quit = false;
     if (viewerOnly) viewer.listenForKeys();
     // The back key closes the program (the game proper decides for itself later).
-    auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [&quit](engine::KeyCode key, engine::Event*) {
-        if (key == engine::KeyCode::BACK) quit = true;
-    };
-    director->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
-    long shown = 0;
     engine::Size frame = director->getOpenGLView()->getFrameSize();
-    host.runLoop([&] {
+    runWindowLoop(host, windowFrames, [&] {
         // A resized window shows a different visible rectangle: lay the level out again.
         const engine::Size now = director->getOpenGLView()->getFrameSize();
         if (now != frame && viewerOnly) {
             frame = now;
             viewer.show(viewer.level(), viewer.startRow());
         }
-        return !quit && (windowFrames < 0 || shown++ < windowFrames);
     });
-    director->getEventDispatcher()->removeEventListener(keys);
     game::shutdown();
     host.close();  // the window goes before SDL itself
     engine::desktop::DesktopHost::shutdownSdl();

@@ -32,37 +32,6 @@ constexpr const char* kNotify = "(Ljava/lang/String;II)V";
 // Above every scene's own popups and overlays.
 constexpr int kOverlayDepth = 100000;
 
-struct Method {
-    const char* classPath;
-    const char* name;
-    const char* signature;
-};
-
-// What a phone without accounts answers, and what only gets logged.
-const Method kMethods[] = {
-    {javaclass::kBridge, kBridgeMethod, kStringToVoid},
-    {javaclass::kUtils, "isRewardAdReady", kBool},
-    {javaclass::kUtils, "isNetworkAvailable", kBool},
-    {javaclass::kUtils, "isLoggedIn", kBool},
-    {javaclass::kUtils, "isAppInstalled", kStringToBool},
-    {javaclass::kUtils, "getCountryCode", kString},
-    {javaclass::kUtils, "getDeviceId", kString},
-    {javaclass::kUtils, "getBuildVersion", kString},
-    {javaclass::kUtils, "getBuildName", kString},
-    {javaclass::kAdsManager, "isIntersReady", kBool},
-    {javaclass::kAdsManager, "isMopubRewardAdReady", kStringToBool},
-    {javaclass::kAdsManager, "isOfferWallAvailable", kBool},
-    {javaclass::kAdsManager, "isPollfishAvailable", kBool},
-    {javaclass::kFireBase, "fetchAndActivate", kVoid},
-    {javaclass::kFireBase, "isLoadedSuccess", kBool},
-    {javaclass::kFireBase, "getBoolean", "(Ljava/lang/String;)Z"},
-    {javaclass::kFireBase, "getDouble", kStringToDouble},
-    {javaclass::kFireBase, "getString", kStringToString},
-    {javaclass::kFireBase, "getFII", kString},
-    {javaclass::kNotification, "showNotification", kNotify},
-    {javaclass::kNotification, "cancelLocalNotification", "(I)V"},
-};
-
 // Messages that only say something happened (analytics, logs, settings): no answer.
 const std::set<std::string> kQuietMessages = {
     "logEvent", "endTimedEvent", "onPageView", "myLog", "setUp", "setUserID", "setAge", "setUpAdsNetworkId",
@@ -97,41 +66,39 @@ void SimulatedHost::install() {
     if (installed_) return;
     installed_ = true;
     rewardReady_ = true;
-    auto& registry = engine::HostRegistry::instance();
     auto constant = [](engine::Value value) {
         return [value](const engine::ValueVector&) { return value; };
     };
-    registry.registerMethod(javaclass::kBridge, kBridgeMethod, kStringToVoid, [this](const engine::ValueVector& args) {
+    answer(javaclass::kBridge, kBridgeMethod, kStringToVoid, [this](const engine::ValueVector& args) {
         onMessage(argText(args, 0));
         return engine::Value();
     });
-    registry.registerMethod(javaclass::kUtils, "isRewardAdReady", kBool,
-                            [this](const engine::ValueVector&) { return engine::Value(rewardReady_); });
-    registry.registerMethod(javaclass::kAdsManager, "isMopubRewardAdReady", kStringToBool,
-                            [this](const engine::ValueVector&) { return engine::Value(rewardReady_); });
-    registry.registerMethod(javaclass::kUtils, "isNetworkAvailable", kBool, constant(engine::Value(true)));
-    registry.registerMethod(javaclass::kUtils, "isLoggedIn", kBool, constant(engine::Value(false)));
-    registry.registerMethod(javaclass::kUtils, "isAppInstalled", kStringToBool, constant(engine::Value(false)));
-    registry.registerMethod(javaclass::kUtils, "getCountryCode", kString, constant(engine::Value("US")));
-    registry.registerMethod(javaclass::kUtils, "getDeviceId", kString, constant(engine::Value("desktop-simulated")));
-    registry.registerMethod(javaclass::kUtils, "getBuildVersion", kString, constant(engine::Value("1.0")));
-    registry.registerMethod(javaclass::kUtils, "getBuildName", kString, constant(engine::Value("desktop")));
-    registry.registerMethod(javaclass::kAdsManager, "isIntersReady", kBool, constant(engine::Value(true)));
-    registry.registerMethod(javaclass::kAdsManager, "isOfferWallAvailable", kBool, constant(engine::Value(false)));
-    registry.registerMethod(javaclass::kAdsManager, "isPollfishAvailable", kBool, constant(engine::Value(false)));
+    answer(javaclass::kUtils, "isRewardAdReady", kBool,
+           [this](const engine::ValueVector&) { return engine::Value(rewardReady_); });
+    answer(javaclass::kAdsManager, "isMopubRewardAdReady", kStringToBool,
+           [this](const engine::ValueVector&) { return engine::Value(rewardReady_); });
+    answer(javaclass::kUtils, "isNetworkAvailable", kBool, constant(engine::Value(true)));
+    answer(javaclass::kUtils, "isLoggedIn", kBool, constant(engine::Value(false)));
+    answer(javaclass::kUtils, "isAppInstalled", kStringToBool, constant(engine::Value(false)));
+    answer(javaclass::kUtils, "getCountryCode", kString, constant(engine::Value("US")));
+    answer(javaclass::kUtils, "getDeviceId", kString, constant(engine::Value("desktop-simulated")));
+    answer(javaclass::kUtils, "getBuildVersion", kString, constant(engine::Value("1.0")));
+    answer(javaclass::kUtils, "getBuildName", kString, constant(engine::Value("desktop")));
+    answer(javaclass::kAdsManager, "isIntersReady", kBool, constant(engine::Value(true)));
+    answer(javaclass::kAdsManager, "isOfferWallAvailable", kBool, constant(engine::Value(false)));
+    answer(javaclass::kAdsManager, "isPollfishAvailable", kBool, constant(engine::Value(false)));
     // The remote service's defaults: loaded, and nothing set remotely.
-    registry.registerMethod(javaclass::kFireBase, "fetchAndActivate", kVoid, constant(engine::Value()));
-    registry.registerMethod(javaclass::kFireBase, "isLoadedSuccess", kBool, constant(engine::Value(true)));
-    registry.registerMethod(javaclass::kFireBase, "getBoolean", "(Ljava/lang/String;)Z", constant(engine::Value(false)));
-    registry.registerMethod(javaclass::kFireBase, "getDouble", kStringToDouble, [this](const engine::ValueVector& args) {
+    answer(javaclass::kFireBase, "fetchAndActivate", kVoid, constant(engine::Value()));
+    answer(javaclass::kFireBase, "isLoadedSuccess", kBool, constant(engine::Value(true)));
+    answer(javaclass::kFireBase, "getBoolean", kStringToBool, constant(engine::Value(false)));
+    answer(javaclass::kFireBase, "getDouble", kStringToDouble, [this](const engine::ValueVector& args) {
         const auto set = options_.remoteNumbers.find(argText(args, 0));
         return engine::Value(set == options_.remoteNumbers.end() ? 0.0 : set->second);
     });
-    registry.registerMethod(javaclass::kFireBase, "getString", kStringToString, constant(engine::Value("")));
-    registry.registerMethod(javaclass::kFireBase, "getFII", kString, constant(engine::Value("")));
-    registry.registerMethod(javaclass::kNotification, "showNotification", kNotify,
-                            constant(engine::Value()));
-    registry.registerMethod(javaclass::kNotification, "cancelLocalNotification", "(I)V", constant(engine::Value()));
+    answer(javaclass::kFireBase, "getString", kStringToString, constant(engine::Value("")));
+    answer(javaclass::kFireBase, "getFII", kString, constant(engine::Value("")));
+    answer(javaclass::kNotification, "showNotification", kNotify, constant(engine::Value()));
+    answer(javaclass::kNotification, "cancelLocalNotification", "(I)V", constant(engine::Value()));
     // The store page (rating, other games) opens nothing: it is logged.
     engine::UrlOpener::setHandler([this](const std::string& url) {
         say("store page " + url);
@@ -139,12 +106,19 @@ void SimulatedHost::install() {
     });
 }
 
+void SimulatedHost::answer(const char* classPath, const char* name, const char* signature,
+                           std::function<engine::Value(const engine::ValueVector&)> handler) {
+    engine::HostRegistry::instance().registerMethod(classPath, name, signature, std::move(handler));
+    registered_.push_back(Method{classPath, name, signature});
+}
+
 void SimulatedHost::uninstall() {
     if (!installed_) return;
     installed_ = false;
     auto& registry = engine::HostRegistry::instance();
-    for (const Method& method : kMethods)
+    for (const Method& method : registered_)
         registry.unregisterMethod(method.classPath, method.name, method.signature);
+    registered_.clear();
     engine::UrlOpener::setHandler(nullptr);
     engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     removeOverlay();

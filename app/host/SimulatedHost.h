@@ -71,12 +71,22 @@ private:
     void followRunningScene();
     void after(float seconds, const std::string& key, std::function<void()> work);
     void say(const std::string& line) const;
+    // Registers one method in the host registry and keeps it for uninstall().
+    void answer(const char* classPath, const char* name, const char* signature,
+                std::function<engine::Value(const engine::ValueVector&)> handler);
+
+    struct Method {
+        const char* classPath;
+        const char* name;
+        const char* signature;
+    };
 
     Options options_;
     bool installed_ = false;
     bool rewardReady_ = true;
     engine::Node* overlay_ = nullptr;  // retained while shown
     std::vector<std::string> received_;
+    std::vector<Method> registered_;  // what install() registered
 };
 
 } // namespace host

@@ -1,5 +1,7 @@
 #include "app/levels/LevelReport.h"
 
+#include "app/common/CellJson.h"
+#include "app/common/JsonValueWriter.h"
 #include "board/Block.h"
 #include "board/BlockChangeColor.h"
 #include "board/Bottle.h"
@@ -72,33 +74,6 @@ std::string cellCode(const MTile* cell) {
 
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
-void writeValue(Writer& w, const engine::Value& value) {
-    switch (value.getType()) {
-    case engine::Value::Type::NONE: w.Null(); break;
-    case engine::Value::Type::BOOLEAN: w.Bool(value.asBool()); break;
-    case engine::Value::Type::BYTE:
-    case engine::Value::Type::INTEGER:
-    case engine::Value::Type::UNSIGNED: w.Int(value.asInt()); break;
-    case engine::Value::Type::FLOAT:
-    case engine::Value::Type::DOUBLE: w.Double(value.asDouble()); break;
-    case engine::Value::Type::STRING: w.String(value.asString().c_str()); break;
-    case engine::Value::Type::VECTOR:
-        w.StartArray();
-        for (const auto& element : value.asValueVector()) writeValue(w, element);
-        w.EndArray();
-        break;
-    case engine::Value::Type::MAP:
-        w.StartObject();
-        for (const auto& entry : value.asValueMap()) {
-            w.Key(entry.first.c_str());
-            writeValue(w, entry.second);
-        }
-        w.EndObject();
-        break;
-    default: w.Null(); break;
-    }
-}
-
 void writeText(Writer& w, const char* key, const std::string& text) {
     w.Key(key);
     w.String(text.c_str(), static_cast<rapidjson::SizeType>(text.size()));
@@ -108,13 +83,6 @@ void writeAttrMap(Writer& w, const AttrMap& attrs) {
     w.StartObject();
     for (const auto& attr : attrs) writeText(w, attr.first.c_str(), attr.second);
     w.EndObject();
-}
-
-void writeList(Writer& w, const char* key, const std::vector<std::string>& list) {
-    w.Key(key);
-    w.StartArray();
-    for (const auto& id : list) w.String(id.c_str());
-    w.EndArray();
 }
 
 void writePair(Writer& w, const char* key, double first, double second) {
@@ -175,7 +143,7 @@ void writeObject(Writer& w, const std::string& key, engine::Ref* object) {
     writeText(w, "type", key);
     if (auto* gem = dynamic_cast<Gem*>(object)) {
         writeText(w, "state", gem->state);
-        writeList(w, "ids", gem->ids);
+        app::writeJsonTexts(w, "ids", gem->ids);
         writePiece(w, gem->attrs, gem->sprite);
         writeLabel(w, gem->label);
         writeSprites(w, "parts", gem->subSprites);
@@ -186,7 +154,7 @@ void writeObject(Writer& w, const std::string& key, engine::Ref* object) {
         writePiece(w, bottle->attrs, bottle->sprite);
         writeLabel(w, bottle->label);
     } else if (auto* colours = dynamic_cast<BlockChangeColor*>(object)) {
-        writeList(w, "ids", colours->ids);
+        app::writeJsonTexts(w, "ids", colours->ids);
         writePiece(w, colours->attrs, colours->sprite);
         writeSprites(w, "parts", colours->childSprites);
     } else if (auto* converter = dynamic_cast<ConvertGemToBlock*>(object)) {
@@ -259,13 +227,13 @@ std::string levelJsonReport(const Level& level, unsigned seed) {
     w.Key("seed");
     w.Uint(seed);
     w.Key("attributes");
-    writeValue(w, engine::Value(level.attributes));
+    app::writeJsonValue(w, engine::Value(level.attributes));
     w.Key("mode");
     w.String(level.typeMap.first.c_str());
     w.Key("limit");
     w.Int(level.typeMap.second);
     w.Key("missions");
-    writeValue(w, engine::Value(level.missions));
+    app::writeJsonValue(w, engine::Value(level.missions));
     w.Key("stars");
     w.StartArray();
     for (int star : level.stars) w.Int(star);
@@ -323,9 +291,9 @@ std::string levelJsonReport(const Level& level, unsigned seed) {
     w.Key("tutorials");
     w.StartObject();
     w.Key("tg");
-    writeValue(w, engine::Value(level.getTutGame()));
+    app::writeJsonValue(w, engine::Value(level.getTutGame()));
     w.Key("tui");
-    writeValue(w, engine::Value(level.getTutUseItem()));
+    app::writeJsonValue(w, engine::Value(level.getTutUseItem()));
     w.EndObject();
     // The measures the level was laid out with, and every configuration value as read.
     w.Key("board");
@@ -360,19 +328,7 @@ std::string levelJsonReport(const Level& level, unsigned seed) {
             const MTile* cell = level.tileAt(c, r);
             if (!cell) continue;
             w.StartObject();
-            w.Key("column");
-            w.Int(c);
-            w.Key("row");
-            w.Int(r);
-            w.Key("inWindow");
-            w.Bool(level.canSelectTileAtCoord(cell->coord));
-            w.Key("flags");
-            w.StartObject();
-            for (const auto& flag : cell->attrs) {
-                w.Key(flag.first.c_str());
-                w.Bool(cell->getAttr<bool>(flag.first));
-            }
-            w.EndObject();
+            app::writeCellPlace(w, c, r, level.canSelectTileAtCoord(cell->coord), *cell);
             w.Key("objects");
             w.StartArray();
             for (const auto& child : cell->children) writeObject(w, child.first, child.second);

@@ -1,5 +1,6 @@
 #include "app/play/PlaySession.h"
 
+#include "app/common/LevelProblem.h"
 #include "app/game/GameBoot.h"
 #include "app/game/GameLaunch.h"
 #include "app/game/GameScene.h"
@@ -132,8 +133,7 @@ bool PlaySession::start(const Options& options, std::string& error) {
     }
     booted_ = true;
 
-    char path[64];
-    std::snprintf(path, sizeof path, "maps/map_%d.tmx", options.level);
+    const std::string path = app::levelMapPath(options.level);
     if (!files->isFileExist(path)) {
         error = "level " + std::to_string(options.level) + " has no map (" + path + ")";
         return false;
@@ -211,9 +211,18 @@ bool PlaySession::cellInMap(const Cell& cell, std::string& error) const {
     return true;
 }
 
-void PlaySession::touch(CommandKind kind, const Cell& cell) {
+engine::Vec2 PlaySession::cellCentre(const Cell& cell) const {
     const engine::Vec2 local = Level::pointForCoord(cell.column, cell.row, engine::Vec2(0.5f, 0.5f));
-    const engine::Vec2 world = game_->mainGame->tileLayer->convertToWorldSpace(local);
+    return game_->mainGame->tileLayer->convertToWorldSpace(local);
+}
+
+engine::Vec2 PlaySession::nodeCentre(const engine::Node* node) {
+    const engine::Size& size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+void PlaySession::touch(CommandKind kind, const Cell& cell) {
+    const engine::Vec2 world = cellCentre(cell);
     if (kind == CommandKind::TouchBegin) engine::input::touchBegan(world);
     if (kind == CommandKind::TouchMove) engine::input::touchMoved(world);
     if (kind == CommandKind::TouchEnd) engine::input::touchEnded(world);
@@ -248,8 +257,7 @@ bool PlaySession::run(const Command& command, std::ostream& out, std::string& er
             error = "no widget at \"" + command.path + "\" on the running scene";
             return false;
         }
-        const engine::Size& size = node->getContentSize();
-        const engine::Vec2 centre = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+        const engine::Vec2 centre = nodeCentre(node);
         engine::input::touchBegan(centre);
         step();
         engine::input::touchEnded(centre);

@@ -17,6 +17,10 @@
 class LayerGamePlay;
 class Level;
 class MTile;
+namespace engine {
+class Node;
+struct Vec2;
+}
 namespace host {
 class SimulatedHost;
 }
@@ -101,6 +105,9 @@ public:
 
 private:
     bool cellInMap(const Cell& cell, std::string& error) const;
+    // Where a touch lands: the world point at the middle of a board cell, of a widget.
+    engine::Vec2 cellCentre(const Cell& cell) const;
+    static engine::Vec2 nodeCentre(const engine::Node* node);
     void touch(CommandKind kind, const Cell& cell);
     void drag(const std::vector<Cell>& cells);
     // Boosters (PlaySessionBoosters.cpp): the stock and unlocks of --boosters, the script's

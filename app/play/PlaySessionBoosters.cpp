@@ -28,11 +28,6 @@ constexpr int kWholeBar = 40;
 // Frames between the touches of a booster drag.
 constexpr int kFramesPerBoosterTouch = 2;
 
-engine::Vec2 slotCentre(engine::Node* slot) {
-    const engine::Size& size = slot->getContentSize();
-    return slot->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-}
-
 } // namespace
 
 void PlaySession::grantBoosters(int stock) {
@@ -50,7 +45,7 @@ bool PlaySession::booster(const Command& command, std::string& error) {
                 std::to_string(UserData::share()->getLevelPassed()) + " levels passed)";
         return false;
     }
-    const engine::Vec2 from = slotCentre(slot);
+    const engine::Vec2 from = nodeCentre(slot);
     engine::input::touchBegan(from);
     for (int f = 0; f < kFramesPerBoosterTouch; ++f) step();
     if (command.cells.empty()) {
@@ -63,9 +58,7 @@ bool PlaySession::booster(const Command& command, std::string& error) {
         step();
         return false;
     }
-    const Cell& cell = command.cells[0];
-    const engine::Vec2 local = Level::pointForCoord(cell.column, cell.row, engine::Vec2(0.5f, 0.5f));
-    const engine::Vec2 to = game_->mainGame->tileLayer->convertToWorldSpace(local);
+    const engine::Vec2 to = cellCentre(command.cells[0]);
     engine::input::touchMoved(to);
     for (int f = 0; f < kFramesPerBoosterTouch; ++f) step();
     engine::input::touchEnded(to);

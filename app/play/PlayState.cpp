@@ -1,5 +1,7 @@
 #include "app/play/PlayState.h"
 
+#include "app/common/CellJson.h"
+#include "app/common/JsonValueWriter.h"
 #include "board/Block.h"
 #include "board/BlockChangeColor.h"
 #include "services/GameConstants.h"
@@ -45,32 +47,6 @@ namespace {
 
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
-void writeValue(Writer& w, const engine::Value& value) {
-    switch (value.getType()) {
-    case engine::Value::Type::BOOLEAN: w.Bool(value.asBool()); break;
-    case engine::Value::Type::BYTE:
-    case engine::Value::Type::INTEGER:
-    case engine::Value::Type::UNSIGNED: w.Int(value.asInt()); break;
-    case engine::Value::Type::FLOAT:
-    case engine::Value::Type::DOUBLE: w.Double(value.asDouble()); break;
-    case engine::Value::Type::STRING: w.String(value.asString().c_str()); break;
-    case engine::Value::Type::VECTOR:
-        w.StartArray();
-        for (const auto& element : value.asValueVector()) writeValue(w, element);
-        w.EndArray();
-        break;
-    case engine::Value::Type::MAP:
-        w.StartObject();
-        for (const auto& entry : value.asValueMap()) {
-            w.Key(entry.first.c_str());
-            writeValue(w, entry.second);
-        }
-        w.EndObject();
-        break;
-    default: w.Null(); break;
-    }
-}
-
 void writeAttrs(Writer& w, const AttrMap& attrs, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
         auto it = attrs.find(key);
@@ -78,13 +54,6 @@ void writeAttrs(Writer& w, const AttrMap& attrs, std::initializer_list<const cha
         w.Key(key);
         w.String(it->second.c_str());
     }
-}
-
-void writeIds(Writer& w, const std::vector<std::string>& ids) {
-    w.Key("ids");
-    w.StartArray();
-    for (const auto& id : ids) w.String(id.c_str());
-    w.EndArray();
 }
 
 void writeObject(Writer& w, const std::string& key, engine::Ref* object) {
@@ -95,7 +64,7 @@ void writeObject(Writer& w, const std::string& key, engine::Ref* object) {
         writeAttrs(w, gem->attrs, {"name"});
         w.Key("state");
         w.String(gem->state.c_str());
-        writeIds(w, gem->ids);
+        app::writeJsonTexts(w, "ids", gem->ids);
         writeAttrs(w, gem->attrs, {"numBomb"});
     } else if (auto* block = dynamic_cast<Block*>(object)) {
         writeAttrs(w, block->attrs, {"name", "curentFrame", "currentstate", "group"});
@@ -107,7 +76,7 @@ void writeObject(Writer& w, const std::string& key, engine::Ref* object) {
         writeAttrs(w, bottle->attrs, {"name", "state", "curentFrame", "numcollect"});
     } else if (auto* colours = dynamic_cast<BlockChangeColor*>(object)) {
         writeAttrs(w, colours->attrs, {"name"});
-        writeIds(w, colours->ids);
+        app::writeJsonTexts(w, "ids", colours->ids);
     } else if (auto* converter = dynamic_cast<ConvertGemToBlock*>(object)) {
         writeAttrs(w, converter->attrs, {"name", "state", "group", "index"});
     } else if (auto* changer = dynamic_cast<ChangeType*>(object)) {
@@ -133,19 +102,7 @@ void writeBoard(Writer& w, const Level& level) {
             const MTile* cell = level.tileAt(c, r);
             if (!cell) continue;
             w.StartObject();
-            w.Key("column");
-            w.Int(c);
-            w.Key("row");
-            w.Int(r);
-            w.Key("inWindow");
-            w.Bool(level.canSelectTileAtCoord(engine::Vec2(float(c), float(r))));
-            w.Key("flags");
-            w.StartObject();
-            for (const auto& flag : cell->attrs) {
-                w.Key(flag.first.c_str());
-                w.Bool(cell->getAttr<bool>(flag.first));
-            }
-            w.EndObject();
+            app::writeCellPlace(w, c, r, level.canSelectTileAtCoord(engine::Vec2(float(c), float(r))), *cell);
             w.Key("erasePending");
             w.StartArray();
             for (const auto& pending : cell->waitingErase) w.String(pending.first.c_str());
@@ -200,7 +157,7 @@ void writeEach(Writer& w, const char* name, const Level& level, const std::strin
 void writePhases(Writer& w, const Level& level, const AlgorithmGame& rules) {
     w.StartObject();
     w.Key("attributes");
-    writeValue(w, engine::Value(rules.attributes));
+    app::writeJsonValue(w, engine::Value(rules.attributes));
     w.Key("colourSprites");
     w.StartArray();
     for (const engine::Sprite* sprite : rules.colourSprites) w.String(sprite->getName().c_str());
@@ -243,10 +200,7 @@ void writePhases(Writer& w, const Level& level, const AlgorithmGame& rules) {
     writeEach(w, "colourBlocks", level, "blockchangecolor", [&](MTile* cell) {
         const BlockChangeColor* colours = cell->getChild<BlockChangeColor*>();
         if (!colours) return;
-        w.Key("colours");
-        w.StartArray();
-        for (const auto& colour : colours->ids) w.String(colour.c_str());
-        w.EndArray();
+        app::writeJsonTexts(w, "colours", colours->ids);
     });
     writeEach(w, "enemies", level, "enemy", [&](MTile* cell) {
         const Enemy* enemy = cell->getChild<Enemy*>();
@@ -276,15 +230,6 @@ void writePopups(Writer& w, engine::Scene* scene) {
             if (!child->getName().empty() && child->getName() != "LayerGamePlay" && screenName(child).empty())
                 w.String(child->getName().c_str());
     w.EndArray();
-}
-
-} // namespace
-
-std::string boardJson(const Level& level) {
-    rapidjson::StringBuffer buffer;
-    Writer w(buffer);
-    writeBoard(w, level);
-    return buffer.GetString();
 }
 
 // The screen the running scene shows: its layer's class name ("" when none is known).
@@ -333,6 +278,15 @@ void writeProgress(Writer& w, engine::Scene* scene) {
     w.EndObject();
 }
 
+} // namespace
+
+std::string boardJson(const Level& level) {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    writeBoard(w, level);
+    return buffer.GetString();
+}
+
 std::string stateJson(engine::Scene* scene, long frame) {
     auto* game = scene ? dynamic_cast<LayerGamePlay*>(scene->getChildByName("LayerGamePlay")) : nullptr;
     Hud* hud = game ? game->hud : nullptr;
@@ -375,7 +329,7 @@ std::string stateJson(engine::Scene* scene, long frame) {
             w.Key("key");
             w.String(key.c_str());
             w.Key("target");
-            writeValue(w, target);
+            app::writeJsonValue(w, target);
             w.Key("counter");
             w.Int(hud->getValueAttr(key, target));
             w.EndObject();
