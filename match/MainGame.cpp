@@ -10,7 +10,6 @@
 #include "engine/render/Sprite.h"
 #include "match/AlgorithmConnect.h"
 #include "match/AlgorithmGame.h"
-#include "match/BoardBorder.h"
 #include "match/MatchScreens.h"
 #include "services/Kit.h"
 #include "services/VisibleRect.h"
@@ -42,8 +41,8 @@ int beltEndCode(const engine::Vec2& cell, const engine::Vec2& neighbour) {
     return neighbour.y > cell.y ? 4 : 8;
 }
 
-} // namespace
-
+// Border frames by the four-bit code of the cells around a grid corner: 1 above left,
+// 2 above right, 4 below left, 8 below right; the two diagonal codes draw two pieces.
 const char* const kBorderFrames[16][2] = {
     {nullptr, nullptr},               {"tile2_4_1.png", nullptr}, {"tile2_3_1.png", nullptr},
     {"tile2_5.png", nullptr},         {"tile2_2.png", nullptr},   {"tile2_7.png", nullptr},
@@ -51,6 +50,8 @@ const char* const kBorderFrames[16][2] = {
     {"tile2_2_1.png", "tile2_3.png"}, {"tile2_8.png", nullptr},   {"tile2_2_1.png", nullptr},
     {"tile2_6.png", nullptr},         {"tile2_3.png", nullptr},   {"tile2_4.png", nullptr},
     {nullptr, nullptr}};
+
+} // namespace
 
 MainGame::~MainGame() {
     hintTiles.clear();
