@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "match/AlgorithmConnect.h"
 #include "match/AlgorithmGame.h"
+#include "match/AlgorithmTransform.h"
 #include "match/MatchScreens.h"
 #include "services/Kit.h"
 #include "services/VisibleRect.h"
@@ -62,13 +63,16 @@ MainGame::~MainGame() {
         for (MTile* cell : connect->unSelectAllTiles()) cell->setAttr<bool>("tileselect", false);
         connect->unLines();
     }
-    // The rules keep pointing at this game's level, HUD and effect node until the next game;
-    // screens that read them after this game (a late reward) must find nothing, not freed ones.
+    // The rules and the settling pass keep pointing at this game's level, HUD and effect node
+    // until the next game; whatever reads them after this game (a late reward) must find
+    // nothing, not freed ones.
     if (level) {  // a game was started, so the rules exist
         AlgorithmGame* rules = AlgorithmGame::getInstance();
         if (rules->level == level) rules->level = nullptr;
         if (rules->hud == hud) rules->hud = nullptr;
         if (rules->effectNode == effectSprite) rules->effectNode = nullptr;
+        AlgorithmTransform* settling = AlgorithmTransform::getInstance();
+        if (settling->level == level) settling->level = nullptr;
         level->release();
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "match/AlgorithmConnect.h"
 #include "match/AlgorithmGame.h"
+#include "match/AlgorithmTransform.h"
 #include "match/Hud.h"
 #include "match/LayerGamePlay.h"
 #include "match/MainGame.h"
@@ -203,12 +204,15 @@ TEST_F(MatchTest, TheRulesLetGoOfAGameThatHasGone) {
     ASSERT_NE(rules->level, nullptr);
     ASSERT_NE(rules->hud, nullptr);
     ASSERT_NE(rules->effectNode, nullptr);
+    AlgorithmTransform* settling = AlgorithmTransform::getInstance();
+    ASSERT_EQ(settling->level, rules->level);
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     step();
     step();
     EXPECT_EQ(rules->level, nullptr);
     EXPECT_EQ(rules->hud, nullptr);
     EXPECT_EQ(rules->effectNode, nullptr);
+    EXPECT_EQ(settling->level, nullptr);
     // The next game points them at its own again.
     ASSERT_TRUE(startLevel(1));
     EXPECT_NE(rules->level, nullptr);
